@@ -1,0 +1,216 @@
+// The path command object: segments and points, closed and clockwise values, Bezier editing, path copies,
+// the path walk and group selection.
+#include "api/CVkPathCmd.h"
+
+#include "api/ApiSupport.h"
+#include "model/CVkContainerArt.h"
+#include "model/CVkPathComponent.h"
+#include "model/CVkVIFData.h"
+
+using vk::ArtOf;
+using vk::Guarded;
+using vk::Raise;
+using vk::RaiseIfError;
+
+namespace {
+
+CVkArt* NonNull(void* handle) {
+    if (handle == nullptr) Raise(5, 13);
+    return ArtOf(handle);
+}
+
+// The handle as the node class of `type`: null (5,13), another kind (5,14).
+template <class Node>
+Node* As(void* handle, short type) {
+    CVkArt* art = NonNull(handle);
+    if (art->GetType() != type) Raise(5, 14);
+    return static_cast<Node*>(art);
+}
+
+CVkBezier* BezierOf(void* handle) { return As<CVkBezier>(handle, kVkArtBezier); }
+CVkPath* PathOf(void* handle) { return As<CVkPath>(handle, kVkArtPath); }
+
+bool IsComponent(short type) { return type == kVkArtBezier || type == kVkArtArc || type == kVkArtSpline; }
+
+}  // namespace
+
+unsigned long CVkPathCmd::GetPathSegmentCount(void* art, long* count) {
+    return Guarded([&] {
+        CVkArt* node = NonNull(art);
+        const short type = node->GetType();
+        if (type == kVkArtPath) {
+            *count = static_cast<CVkPath*>(node)->GetTotalSegmentCount();
+        } else if (IsComponent(type)) {
+            *count = static_cast<CVkPathComponent*>(node)->GetSegmentCount();
+        } else {
+            Raise(6, 14);
+        }
+    });
+}
+
+unsigned long CVkPathCmd::GetPathSegment(void* component, long index, void* record) {
+    return Guarded([&] {
+        if (component == nullptr) Raise(6, 16);
+        CVkArt* node = ArtOf(component);
+        switch (node->GetType()) {
+        case kVkArtBezier:
+            RaiseIfError(static_cast<CVkBezier*>(node)->GetPoint(index, static_cast<VKBEZIERPOINT*>(record)));
+            break;
+        case kVkArtArc:
+            RaiseIfError(static_cast<CVkArc*>(node)->GetArcPoint(index, static_cast<VKARCPOINT*>(record)));
+            break;
+        case kVkArtSpline:
+            RaiseIfError(static_cast<CVkSpline*>(node)->GetSplinePoint(index, static_cast<VKPOINT*>(record)));
+            break;
+        default:
+            Raise(5, 14);
+        }
+    });
+}
+
+unsigned long CVkPathCmd::GetBezierPoint(void* component, long index, VKBEZIERPOINT* point) {
+    return Guarded([&] { RaiseIfError(BezierOf(component)->GetPoint(index, point)); });
+}
+
+unsigned long CVkPathCmd::GetArcPoint(void* component, long index, VKARCPOINT* arc) {
+    return Guarded([&] { RaiseIfError(As<CVkArc>(component, kVkArtArc)->GetArcPoint(index, arc)); });
+}
+
+unsigned long CVkPathCmd::AppendBezierPoint(void* component, const VKBEZIERPOINT* point) {
+    return Guarded([&] { BezierOf(component)->AddPoint(*point); });
+}
+
+unsigned long CVkPathCmd::InsertBezierPoint(void* component, long index, const VKBEZIERPOINT* point) {
+    return Guarded([&] { RaiseIfError(BezierOf(component)->InsertPoint(index, *point)); });
+}
+
+unsigned long CVkPathCmd::ReplaceBezierPoint(void* component, long index, const VKBEZIERPOINT* point) {
+    return Guarded([&] { RaiseIfError(BezierOf(component)->ReplacePoint(index, *point)); });
+}
+
+unsigned long CVkPathCmd::GetPathClosed(void* path, int* closed) {
+    return Guarded([&] { *closed = PathOf(path)->GetClosed(); });
+}
+
+unsigned long CVkPathCmd::SetPathClosed(void* path, int closed) {
+    return Guarded([&] {
+        CVkArt* node = NonNull(path);
+        if (node->GetType() == kVkArtPath) static_cast<CVkPath*>(node)->SetClosed(closed);
+    });
+}
+
+unsigned long CVkPathCmd::GetPathClockWise(void* path, int* clockwise) {
+    return Guarded([&] { *clockwise = PathOf(path)->GetClockwise(); });
+}
+
+unsigned long CVkPathCmd::SetPathClockWise(void* path, int clockwise) {
+    return Guarded([&] {
+        CVkArt* node = NonNull(path);
+        if (node->GetType() == kVkArtPath) static_cast<CVkPath*>(node)->SetClockwise(clockwise);
+    });
+}
+
+unsigned long CVkPathCmd::ReverseBezierPoint(void* component) {
+    return Guarded([&] { BezierOf(component)->ReversePoints(); });
+}
+
+unsigned long CVkPathCmd::SortBezierPoint(void* component, long index, int closed) {
+    return Guarded([&] { BezierOf(component)->SortPoints(index, closed); });
+}
+
+unsigned long CVkPathCmd::SetBezierStartInPoint(void* component, VKPOINT point) {
+    return Guarded([&] { BezierOf(component)->SetStartInPoint(point); });
+}
+
+unsigned long CVkPathCmd::CopyPath(void* source, short placement, void* reference, void** newArt) {
+    return Guarded([&] {
+        CVkArt* from = NonNull(source);
+        const CVkVIFMemoryData* document = CVkDataAccess::GetInstance()->GetActiveDocument();
+        if (document == nullptr) Raise(9, 29);
+        short count = 0;
+        RaiseIfError(document->GetLayerCount(&count));
+        if (count < 1) Raise(5, 6);
+        std::unique_ptr<CVkArt> copy;
+        switch (from->GetType()) {
+        case kVkArtPath: copy = static_cast<CVkPath*>(from)->MakeCopy(); break;
+        case kVkArtBezier: copy = static_cast<CVkBezier*>(from)->MakeCopy(); break;
+        case kVkArtArc: copy = static_cast<CVkArc*>(from)->MakeCopy(); break;
+        case kVkArtSpline: copy = static_cast<CVkSpline*>(from)->MakeCopy(); break;
+        default: Raise(6, 13);
+        }
+        *newArt = copy.get();
+        vk::PlaceNewArt(std::move(copy), placement, reference);
+    });
+}
+
+unsigned long CVkPathCmd::TracePath(void* root, unsigned char mask, void* userData, VkTraceProc callback) {
+    return Guarded([&] {
+        CVkDataAccess& store = *CVkDataAccess::GetInstance();
+        // Depth first in child order through the store operations, so the walk sees the tree exactly as the
+        // art functions report it; components are never entered, root is never reported.
+        void* current = nullptr;
+        RaiseIfError(store.GetArtFirstChild(root, &current));
+        while (current != nullptr) {
+            short type = 0;
+            RaiseIfError(store.GetArtType(current, &type));
+            void* next = nullptr;
+            if (type == kVkArtPath) {
+                unsigned char flags = 0;
+                RaiseIfError(store.GetPathAttrFlag(current, &flags));
+                if ((flags & mask) != 0) RaiseIfError(callback(userData, current));
+            } else {
+                RaiseIfError(store.GetArtFirstChild(current, &next));
+            }
+            // Without a child to descend into: the next sibling, else climb until a parent has one.
+            while (next == nullptr) {
+                RaiseIfError(store.GetArtSibling(current, &next));
+                if (next != nullptr) break;
+                void* parent = nullptr;
+                RaiseIfError(store.GetArtParent(current, &parent));
+                if (parent == nullptr || parent == root) break;
+                current = parent;
+            }
+            current = next;
+        }
+    });
+}
+
+unsigned long CVkPathCmd::SetSelect(void* art, int select) {
+    return Guarded([&] {
+        if (art == nullptr) Raise(6, 13);
+        CVkArt* node = ArtOf(art);
+        if (node->GetType() == kVkArtGroup) static_cast<CVkGroup*>(node)->SetSelected(select);
+    });
+}
+
+unsigned long CVkPathCmd::GetSelect(void* art, int* select) {
+    return Guarded([&] {
+        if (art == nullptr) Raise(6, 13);
+        CVkArt* node = ArtOf(art);
+        if (node->GetType() == kVkArtGroup) *select = static_cast<CVkGroup*>(node)->GetSelected();
+    });
+}
+
+long CVkPathCmd::GetPrevPointIndex(void* component, long index) {
+    CVkArt* node = ArtOf(component);
+    if (node == nullptr || node->GetType() != kVkArtBezier) return -1;
+    return static_cast<CVkBezier*>(node)->PrevIndex(index);
+}
+
+long CVkPathCmd::GetNextPointIndex(void* component, long index) {
+    CVkArt* node = ArtOf(component);
+    if (node == nullptr || node->GetType() != kVkArtBezier) return -1;
+    return static_cast<CVkBezier*>(node)->NextIndex(index);
+}
+
+unsigned long CVkPathCmd::RotateBezierPoint(void* component, long index) {
+    return Guarded([&] { BezierOf(component)->RotatePoints(index); });
+}
+
+unsigned long CVkPathCmd::AddArcPoint(void* component, const VKARCPOINT* arc) {
+    return Guarded([&] { As<CVkArc>(component, kVkArtArc)->AddArcPoint(*arc); });
+}
+
+unsigned long CVkPathCmd::CalcPathBounds(void* art, VKRECT* rect) {
+    return Guarded([&] { RaiseIfError(NonNull(art)->CalcBounds(rect)); });
+}

@@ -1,0 +1,143 @@
+// The base art node and the owning child list.
+#include "model/CVkArt.h"
+
+#include "model/VkCodes.h"
+
+#include <iterator>
+
+CVkArt::CVkArt() = default;
+
+CVkArt::CVkArt(const CVkArt& source)
+    : parent_(source.parent_), bounds_(source.bounds_), matrix_(source.matrix_) {}
+
+CVkArt::~CVkArt() {
+    if (ownsAttrRecord_ != 0) delete attrRecord_;
+}
+
+unsigned long CVkArt::CalcBounds(VKRECT*) { return 0; }
+
+VKRECT CVkArt::GetBounds() const {
+    const VKVIFMATRIX& m = matrix_;
+    // Only the corners (left, top) and (right, bottom) are mapped; a rotating or mirroring matrix may leave
+    // top below bottom or left right of right, and that is what callers receive.
+    VKRECT result;
+    result.left = m.a * bounds_.left + m.c * bounds_.top + m.tx;
+    result.top = m.b * bounds_.left + m.d * bounds_.top + m.ty;
+    result.right = m.a * bounds_.right + m.c * bounds_.bottom + m.tx;
+    result.bottom = m.b * bounds_.right + m.d * bounds_.bottom + m.ty;
+    return result;
+}
+
+unsigned long CVkArt::GetTag(const std::string& name, std::string* text) const {
+    const auto found = tags_.find(name);
+    if (found == tags_.end()) return VkCode(6, 26);
+    *text = found->second;
+    return 0;
+}
+
+void CVkArt::SetAttrRecord(CVkAttrRecord* record) {
+    if (ownsAttrRecord_ != 0 && attrRecord_ != record) delete attrRecord_;
+    attrRecord_ = record;
+    ownsAttrRecord_ = record != nullptr ? 1 : 0;
+}
+
+// --- CVkChildList
+
+CVkChildList::~CVkChildList() {
+    // Children go one after the other in list order; each takes its own subtree with it.
+    for (CVkArt* child : entries_) delete child;
+}
+
+void CVkChildList::Link(CVkChildEntries::iterator entry) {
+    CVkArt* child = *entry;
+    ++child->listedCount_;
+    child->lastEntry_ = ChildPos{&entries_, entry};
+}
+
+void CVkChildList::Unlink(CVkChildEntries::iterator entry) {
+    CVkArt* child = *entry;
+    --child->listedCount_;
+    if (child->lastEntry_.list == &entries_ && child->lastEntry_.entry == entry) child->lastEntry_ = ChildPos{};
+    entries_.erase(entry);
+}
+
+void CVkChildList::Add(short placement, CVkArt* child) {
+    if (placement == kVkChildFirst) {
+        Link(entries_.insert(entries_.begin(), child));
+    } else if (placement == kVkChildLast) {
+        Link(entries_.insert(entries_.end(), child));
+    }
+}
+
+void CVkChildList::Insert(short placement, ChildPos position, CVkArt* child) {
+    switch (placement) {
+    case kVkChildFirst:
+        Link(entries_.insert(entries_.begin(), child));
+        break;
+    case kVkChildLast:
+        Link(entries_.insert(entries_.end(), child));
+        break;
+    case kVkChildAfter:
+    case kVkChildBefore:
+        // Next to the child at a position of this list only: the end position holds no child to stand by.
+        if (position.list != &entries_ || position.IsEnd()) return;
+        Link(entries_.insert(placement == kVkChildAfter ? std::next(position.entry) : position.entry, child));
+        break;
+    default:
+        break;
+    }
+}
+
+CVkArt* CVkChildList::GetEnd(short which) const {
+    if (entries_.empty()) return nullptr;
+    if (which == kVkChildFirst) return entries_.front();
+    if (which == kVkChildLast) return entries_.back();
+    return nullptr;
+}
+
+CVkArt* CVkChildList::GetRelative(short which, ChildPos position) const {
+    if (entries_.empty()) return nullptr;
+    switch (which) {
+    case kVkChildFirst:
+        return entries_.front();
+    case kVkChildLast:
+        return entries_.back();
+    case kVkChildAfter: {
+        if (position.list != &entries_ || position.IsEnd()) return nullptr;
+        const auto next = std::next(position.entry);
+        return next == entries_.end() ? nullptr : *next;
+    }
+    case kVkChildBefore:
+        if (position.list != &entries_ || position.IsEnd() || position.entry == entries_.begin()) return nullptr;
+        return *std::prev(position.entry);
+    default:
+        return nullptr;
+    }
+}
+
+void CVkChildList::Remove(ChildPos position) {
+    if (position.list != &entries_ || position.IsEnd()) return;
+    Unlink(position.entry);
+}
+
+ChildPos CVkChildList::Find(CVkArt* child) {
+    if (child == nullptr) return End();
+    // A node listed exactly once, and last listed here, is found without a scan; anything else is searched
+    // from the front so that the first entry holding the node is the one answered.
+    if (child->listedCount_ == 1 && child->lastEntry_.list == &entries_) return child->lastEntry_;
+    if (child->listedCount_ == 0) return End();
+    for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
+        if (*entry == child) return ChildPos{&entries_, entry};
+    }
+    return End();
+}
+
+CVkChildEntries CVkChildList::TakeAll() {
+    CVkChildEntries taken;
+    while (!entries_.empty()) {
+        CVkArt* child = entries_.front();
+        Unlink(entries_.begin());
+        taken.push_back(child);
+    }
+    return taken;
+}

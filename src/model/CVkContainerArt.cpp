@@ -1,0 +1,127 @@
+// Containers (layer, group, compound path, path): child insertion by type, layer colour and path colour slots.
+#include "model/CVkContainerArt.h"
+
+#include "model/CVkPathComponent.h"
+#include "model/VkCodes.h"
+
+#include <cstring>
+
+void CVkContainerArt::AddChild(short placement, CVkArt* child) {
+    if (child == nullptr || !Accepts(child->GetType())) return;
+    Children().Add(placement, child);
+}
+
+void CVkContainerArt::InsertChild(short placement, ChildPos position, CVkArt* child) {
+    if (child == nullptr || !Accepts(child->GetType())) return;
+    Children().Insert(placement, position, child);
+}
+
+// --- CVkLayer
+
+unsigned long CVkLayer::GetColor(VKCOLOR* color) const {
+    if (!color_) return VkCode(3, 9);
+    color->kind = color_->kind;
+    std::memcpy(color->value, color_->value, sizeof color->value);
+    return 0;
+}
+
+void CVkLayer::SetColor(const VKCOLOR& color, const std::string& name) {
+    if (!color_) {
+        if (color.kind != 0 && color.kind != 1) return;  // no record to receive another kind
+        color_ = std::make_unique<VKCOLOR>();
+    }
+    color_->kind = color.kind;
+    std::memcpy(color_->value, color.value, sizeof color_->value);
+    color_->name = name;
+}
+
+unsigned long CVkLayer::GetColorName(std::string* name) const {
+    if (!color_) return VkCode(3, 9);
+    *name = color_->name;
+    return 0;
+}
+
+void CVkLayer::SetColorName(const std::string& name) {
+    if (color_) color_->name = name;
+}
+
+// --- CVkPath
+
+CVkPath::CVkPath(const CVkPath& source)
+    : CVkContainerArt(source), clockwise_(source.clockwise_), closed_(source.closed_) {
+    if (source.color1_) color1_ = std::make_unique<VKCOLOR>(*source.color1_);
+    if (source.color2_) color2_ = std::make_unique<VKCOLOR>(*source.color2_);
+}
+
+std::unique_ptr<VKCOLOR>* CVkPath::Slot(short slot) {
+    if (slot == 1) return &color1_;
+    if (slot == 2) return &color2_;
+    return nullptr;
+}
+
+long CVkPath::GetTotalSegmentCount() const {
+    long total = 0;
+    for (const CVkArt* child : Children()) {
+        const short type = child->GetType();
+        if (type == kVkArtBezier || type == kVkArtArc || type == kVkArtSpline)
+            total += static_cast<const CVkPathComponent*>(child)->GetSegmentCount();
+    }
+    return total;
+}
+
+unsigned long CVkPath::GetColor(short slot, VKCOLOR* color, std::int32_t* hasColor) const {
+    if (slot != 1 && slot != 2) return VkCode(5, 9);
+    const std::unique_ptr<VKCOLOR>& record = slot == 1 ? color1_ : color2_;
+    if (!record) {
+        *hasColor = 0;
+        return 0;
+    }
+    *hasColor = 1;
+    color->kind = record->kind;
+    std::memcpy(color->value, record->value, sizeof color->value);
+    return 0;
+}
+
+unsigned long CVkPath::EnsureColor(short slot, short kind) {
+    if (kind == 0 || kind == 1) {
+        if (slot != 1 && slot != 2) return VkCode(5, 10);
+    } else if (kind == 2 || kind == 3) {
+        if (slot != 1) return VkCode(5, 10);
+    } else {
+        return 0;  // a kind no slot is prepared for: nothing is created
+    }
+    std::unique_ptr<VKCOLOR>& record = *Slot(slot);
+    if (!record) {
+        record = std::make_unique<VKCOLOR>();
+        record->kind = kind;
+        std::memset(record->value, 0, sizeof record->value);
+    }
+    return 0;
+}
+
+unsigned long CVkPath::SetColor(short slot, const VKCOLOR& color, const std::string& name) {
+    // The name is copied before any slot changes, so a failed allocation cannot leave a half-made record.
+    std::string nameCopy = name;
+    if (const unsigned long code = EnsureColor(slot, color.kind)) return code;
+    std::unique_ptr<VKCOLOR>* record = Slot(slot);
+    if (record == nullptr) return VkCode(6, 10);
+    if (!*record) return 0;  // a kind outside 0..3 on an empty slot: no record to receive it
+    (*record)->kind = color.kind;
+    std::memcpy((*record)->value, color.value, sizeof color.value);
+    (*record)->name.swap(nameCopy);
+    return 0;
+}
+
+unsigned long CVkPath::GetColorName(short slot, std::string* name) const {
+    if (slot != 1 && slot != 2) return VkCode(5, 9);
+    const std::unique_ptr<VKCOLOR>& record = slot == 1 ? color1_ : color2_;
+    *name = record ? record->name : std::string("None");
+    return 0;
+}
+
+unsigned long CVkPath::SetColorName(short slot, const std::string& name) {
+    std::unique_ptr<VKCOLOR>* record = Slot(slot);
+    if (record == nullptr) return VkCode(6, 10);
+    if (*record) (*record)->name = name;
+    return 0;
+}

@@ -1,0 +1,120 @@
+// The document store: document slots, the active document, version answers, progress functions and the
+// keeping of art that no container holds.
+#include "model/CVkDataAccess.h"
+
+#include "model/CVkArt.h"
+#include "model/VkCodes.h"
+
+#include <climits>
+
+CVkDataAccess* CVkDataAccess::GetInstance() {
+    // Built on the first call, destroyed with the library's static objects.
+    static CVkDataAccess store;
+    return &store;
+}
+
+CVkDataAccess::~CVkDataAccess() { DeleteAllDocuments(); }
+
+CVkVIFMemoryData* CVkDataAccess::GetActiveDocument() const {
+    if (active_ < 0 || static_cast<std::size_t>(active_) >= documents_.size()) return nullptr;
+    return documents_[static_cast<std::size_t>(active_)].get();
+}
+
+void CVkDataAccess::KeepDetached(CVkArt* art) {
+    if (art != nullptr) detached_.insert(art);
+}
+
+bool CVkDataAccess::DestroyDetached(CVkArt* art) {
+    if (detached_.erase(art) == 0) return false;
+    delete art;
+    return true;
+}
+
+unsigned long CVkDataAccess::CreateDocument(short kind, short* index) {
+    if (kind != 0) return VkCode(2, 28);
+    // Slots are never reused, so the 16-bit index runs out after SHRT_MAX + 1 documents.
+    if (documents_.size() > static_cast<std::size_t>(SHRT_MAX)) return VkCode(2, 6);
+    documents_.push_back(std::make_unique<CVkVIFMemoryData>());
+    active_ = static_cast<short>(documents_.size() - 1);
+    *index = active_;
+    return 0;
+}
+
+unsigned long CVkDataAccess::GetActiveDocumentIndex(short* index) {
+    *index = active_;
+    return 0;
+}
+
+unsigned long CVkDataAccess::SetActiveDocument(short index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= documents_.size() ||
+        !documents_[static_cast<std::size_t>(index)])
+        return VkCode(9, 29);
+    active_ = index;
+    return 0;
+}
+
+unsigned long CVkDataAccess::DeleteActiveDocument() {
+    if (GetActiveDocument() == nullptr) return 0;
+    documents_[static_cast<std::size_t>(active_)].reset();
+    // The nearest lower slot that still holds a document, or -1; higher slots are never chosen.
+    do {
+        --active_;
+    } while (active_ >= 0 && !documents_[static_cast<std::size_t>(active_)]);
+    return 0;
+}
+
+unsigned long CVkDataAccess::DeleteAllDocuments() {
+    documents_.clear();
+    active_ = -1;
+    // Detached art may point into the documents just destroyed; it goes with them.
+    for (CVkArt* art : detached_) delete art;
+    detached_.clear();
+    return 0;
+}
+
+unsigned long CVkDataAccess::GetDocBoundBox(VKRECT* rect) {
+    CVkVIFMemoryData* document = GetActiveDocument();
+    if (document == nullptr) return VkCode(9, 29);
+    document->GetDocBox(rect);
+    return 0;
+}
+
+unsigned long CVkDataAccess::SetDocBoundingBox(const VKRECT* rect) {
+    CVkVIFMemoryData* document = GetActiveDocument();
+    if (document == nullptr) return VkCode(9, 29);
+    document->SetDocBox(rect);
+    return 0;
+}
+
+unsigned long CVkDataAccess::GetLayerCount(short* count) {
+    const CVkVIFMemoryData* document = GetActiveDocument();
+    if (document == nullptr) {
+        *count = 0;
+        return 0;
+    }
+    return document->GetLayerCount(count);
+}
+
+unsigned long CVkDataAccess::GetLibVersion(short* major, short* minor, short* revision) {
+    *major = 1;
+    *minor = 3;
+    *revision = 0;
+    return 0;
+}
+
+unsigned long CVkDataAccess::SetUseLibVersion(short major, short minor) {
+    usedMajor_ = major;
+    usedMinor_ = minor;
+    return 0;
+}
+
+unsigned long CVkDataAccess::SetProgressFunction(ProgressStartProc start, ProgressStepProc step,
+                                                 ProgressEndProc end, ProgressAbortProc abort,
+                                                 ProgressTextProc text) {
+    progressStart_ = start;
+    progressStep_ = step;
+    progressEnd_ = end;
+    progressAbort_ = abort;
+    progressText_ = text;
+    return 0;
+}

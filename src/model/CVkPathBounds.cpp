@@ -1,0 +1,116 @@
+// Bounds of a path's geometry: boxes of the segments inside each component, of the joins between components
+// of different kinds, and of circular arcs with the extreme points of their circle that they pass.
+#include "model/CVkContainerArt.h"
+#include "model/CVkPathComponent.h"
+#include "model/VkCodes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The box of two points: top the larger y, left the smaller x, right the larger x, bottom the smaller y.
+VKRECT BoxOf(const VKPOINT& p, const VKPOINT& q) {
+    return VKRECT{std::max(p.y, q.y), std::min(p.x, q.x), std::max(p.x, q.x), std::min(p.y, q.y)};
+}
+
+void Widen(VKRECT& box, const VKPOINT& p) {
+    box.top = std::max(box.top, p.y);
+    box.left = std::min(box.left, p.x);
+    box.right = std::max(box.right, p.x);
+    box.bottom = std::min(box.bottom, p.y);
+}
+
+void Merge(VKRECT& into, const VKRECT& box) {
+    into.top = std::max(into.top, box.top);
+    into.left = std::min(into.left, box.left);
+    into.right = std::max(into.right, box.right);
+    into.bottom = std::min(into.bottom, box.bottom);
+}
+
+bool SamePoint(const VKPOINT& p, const VKPOINT& q) { return p.x == q.x && p.y == q.y; }
+
+// Turning sense of start S, candidate P and end E: +1 counter-clockwise, -1 clockwise, 0 undecided.
+//   g = (P.x - S.x)(E.y - P.y) - (P.y - S.y)(E.x - P.x) is twice the signed area of S, P, E.
+// A nearly straight triple (|g| < 1) and one whose circle is huge (centre farther than 14000 mm from S) are
+// undecided. S == E is a full circle, on which every extreme counts as counter-clockwise.
+int TurningSense(const VKPOINT& s, const VKPOINT& p, const VKPOINT& e) {
+    if (SamePoint(s, e)) return 1;
+    if (SamePoint(p, s) || SamePoint(p, e)) return 0;
+    const double g = (p.x - s.x) * (e.y - p.y) - (p.y - s.y) * (e.x - p.x);
+    if (!(std::fabs(g) >= 1.0)) return 0;  // also a NaN g: nothing can be decided
+    // Centre of the circle through S, P and E (perpendicular bisectors of SP and PE):
+    //   h = P.x^2 - S.x^2 + P.y^2 - S.y^2,  l = E.x^2 - P.x^2 + E.y^2 - P.y^2
+    //   cx = (h(E.y - P.y) - l(P.y - S.y)) / g / 2,  cy = (l(P.x - S.x) - h(E.x - P.x)) / g / 2
+    const double h = p.x * p.x - s.x * s.x + p.y * p.y - s.y * s.y;
+    const double l = e.x * e.x - p.x * p.x + e.y * e.y - p.y * p.y;
+    const double cx = (h * (e.y - p.y) - l * (p.y - s.y)) / g * 0.5;
+    const double cy = (l * (p.x - s.x) - h * (e.x - p.x)) / g * 0.5;
+    if (std::hypot(s.x - cx, s.y - cy) > 14000.0) return 0;
+    return g > 0 ? 1 : -1;
+}
+
+// Box of the arc record `arc` when it ends at `end`: its two ends plus every extreme point of its circle,
+// right, bottom, left, top, that the turn from start through the extreme to the end passes in the record's
+// own direction. Only directions +1 and -1 can match.
+VKRECT ArcBox(const VKARCPOINT& arc, const VKPOINT& end) {
+    const double r = std::hypot(arc.start.x - arc.center.x, arc.start.y - arc.center.y);
+    VKRECT box = BoxOf(arc.start, end);
+    const double cx = arc.center.x;
+    const double cy = arc.center.y;
+    const VKPOINT extremes[4] = {{cx + r, cy}, {cx, cy - r}, {cx - r, cy}, {cx, cy + r}};
+    for (const VKPOINT& extreme : extremes) {
+        if (TurningSense(arc.start, extreme, end) == arc.direction) Widen(box, extreme);
+    }
+    return box;
+}
+
+// The last element of the previous component, the end a join starts from.
+struct JoinEnd {
+    short type = -1;  // no previous component yet
+    VKPOINT point{0, 0};  // last Bezier anchor or last spline point
+    VKARCPOINT arc{};     // last arc record
+};
+
+}  // namespace
+
+unsigned long CVkPath::CalcBounds(VKRECT* rect) {
+    // Every box widens this start rectangle.
+    *rect = VKRECT{-32768.0, 32767.0, -32768.0, 32767.0};
+    if (Children().Empty()) return VkCode(5, 8);
+
+    JoinEnd previous;
+    for (const CVkArt* child : Children()) {
+        const short type = child->GetType();
+        if (type != kVkArtBezier && type != kVkArtArc && type != kVkArtSpline) return VkCode(5, 8);
+        // A component without elements has no geometry and no end to join from: it is passed over.
+        if (static_cast<const CVkPathComponent*>(child)->GetSegmentCount() == 0) continue;
+
+        if (type == kVkArtBezier) {
+            const auto& points = static_cast<const CVkBezier*>(child)->Points();
+            const VKPOINT& first = points.front().anchor;
+            if (previous.type == kVkArtArc) Merge(*rect, ArcBox(previous.arc, first));
+            if (previous.type == kVkArtSpline) Merge(*rect, BoxOf(previous.point, first));
+            for (std::size_t i = 1; i < points.size(); ++i)  // handles are not considered
+                Merge(*rect, BoxOf(points[i - 1].anchor, points[i].anchor));
+            previous.point = points.back().anchor;
+        } else if (type == kVkArtArc) {
+            const auto& arcs = static_cast<const CVkArc*>(child)->Points();
+            const VKPOINT& first = arcs.front().start;
+            if (previous.type == kVkArtBezier || previous.type == kVkArtSpline)
+                Merge(*rect, BoxOf(previous.point, first));
+            for (std::size_t i = 1; i < arcs.size(); ++i) Merge(*rect, ArcBox(arcs[i - 1], arcs[i].start));
+            Merge(*rect, ArcBox(arcs.back(), arcs.back().end));
+            previous.arc = arcs.back();
+        } else {
+            const auto& points = static_cast<const CVkSpline*>(child)->Points();
+            const VKPOINT& first = points.front();
+            if (previous.type == kVkArtBezier) Merge(*rect, BoxOf(previous.point, first));
+            if (previous.type == kVkArtArc) Merge(*rect, ArcBox(previous.arc, first));
+            for (std::size_t i = 1; i < points.size(); ++i) Merge(*rect, BoxOf(points[i - 1], points[i]));
+            previous.point = points.back();
+        }
+        previous.type = type;
+    }
+    return 0;
+}

@@ -1,0 +1,112 @@
+// Path components: the runs of geometry inside a path. A Bezier component holds anchors with their handles
+// (plus the start-in and end-out handles kept apart from the points), an arc component circular arc records,
+// a spline component spline points. Components have no children.
+#ifndef VK_MODEL_CVKPATHCOMPONENT_H
+#define VK_MODEL_CVKPATHCOMPONENT_H
+
+#include "model/CVkArt.h"
+
+#include <vk/VkTypes.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CVkPathComponent : public CVkArt {
+public:
+    void AddChild(short, CVkArt*) override {}
+    void InsertChild(short, ChildPos, CVkArt*) override {}
+    CVkArt* GetEndChild(short) override { return nullptr; }
+    CVkArt* GetRelativeChild(short, ChildPos) override { return nullptr; }
+    void RemoveChild(ChildPos) override {}
+    ChildPos FindChild(CVkArt*) override { return ChildPos{}; }
+
+    // Number of stored elements: points, arc records or spline points.
+    virtual long GetSegmentCount() const = 0;
+
+protected:
+    CVkPathComponent() = default;
+    CVkPathComponent(const CVkPathComponent& source) : CVkArt(source) {}
+};
+
+// Indexes are 0-based. An index outside the stored points gives (5,6) and changes nothing, where the
+// operations have a result; the operations without one ignore it.
+class CVkBezier final : public CVkPathComponent {
+public:
+    CVkBezier() = default;
+    short GetType() const override { return kVkArtBezier; }
+    long GetSegmentCount() const override { return static_cast<long>(points_.size()); }
+    // Every point in order, startIn, endOut and endOutSet.
+    std::unique_ptr<CVkBezier> MakeCopy() const { return std::unique_ptr<CVkBezier>(new CVkBezier(*this)); }
+
+    void AddPoint(const VKBEZIERPOINT& point) { points_.push_back(point); }
+    // Before the point at index; 0 or below: at the front; the count: appended; beyond the count: (5,6).
+    unsigned long InsertPoint(long index, const VKBEZIERPOINT& point);
+    // The point at index (0 or below: the first) becomes a copy of `point`; (5,6) when there is none.
+    unsigned long ReplacePoint(long index, const VKBEZIERPOINT& point);
+    unsigned long GetPoint(long index, VKBEZIERPOINT* point) const;
+    unsigned long ErasePoint(long index);  // later points move down by one
+
+    long PrevIndex(long index) const;  // index - 1, cyclic
+    long NextIndex(long index) const;  // index + 1, cyclic
+    // Point index becomes the first, keeping the cyclic order; index 0 or outside 1..count-1 changes nothing.
+    void RotatePoints(long index);
+    void SetStartInPoint(const VKPOINT& point) { startIn_ = point; }
+    // Reverses the drawing direction: order of points, each point's handles, startIn with endOut.
+    void ReversePoints();
+    // Makes point k the start; with closedJoin the component is a closed run whose last point is the closing
+    // point, and the run is re-closed at the new start.
+    void SortPoints(long k, std::int32_t closedJoin);
+
+    const std::vector<VKBEZIERPOINT>& Points() const { return points_; }
+    const VKPOINT& GetStartIn() const { return startIn_; }
+    const VKPOINT& GetEndOut() const { return endOut_; }
+    std::int32_t GetEndOutSet() const { return endOutSet_; }
+
+private:
+    CVkBezier(const CVkBezier& source) = default;
+
+    std::vector<VKBEZIERPOINT> points_;
+    VKPOINT startIn_{0, 0};
+    VKPOINT endOut_{0, 0};
+    std::int32_t endOutSet_ = 0;
+};
+
+class CVkArc final : public CVkPathComponent {
+public:
+    CVkArc() = default;
+    short GetType() const override { return kVkArtArc; }
+    long GetSegmentCount() const override { return static_cast<long>(points_.size()); }
+    std::unique_ptr<CVkArc> MakeCopy() const { return std::unique_ptr<CVkArc>(new CVkArc(*this)); }
+
+    void AddArcPoint(const VKARCPOINT& arc) { points_.push_back(arc); }
+    unsigned long GetArcPoint(long index, VKARCPOINT* arc) const;  // (5,6) outside the records
+    unsigned long EraseArcPoint(long index);                       // (5,6) outside the records
+
+    const std::vector<VKARCPOINT>& Points() const { return points_; }
+
+private:
+    CVkArc(const CVkArc& source) = default;
+    std::vector<VKARCPOINT> points_;
+};
+
+// No operation of the document API adds spline points; a copy carries its source's points, and code of the
+// library that builds splines fills Points() directly.
+class CVkSpline final : public CVkPathComponent {
+public:
+    CVkSpline() = default;
+    short GetType() const override { return kVkArtSpline; }
+    long GetSegmentCount() const override { return static_cast<long>(points_.size()); }
+    std::unique_ptr<CVkSpline> MakeCopy() const { return std::unique_ptr<CVkSpline>(new CVkSpline(*this)); }
+
+    unsigned long GetSplinePoint(long index, VKPOINT* point) const;  // (5,6) outside the points
+
+    std::vector<VKPOINT>& Points() { return points_; }
+    const std::vector<VKPOINT>& Points() const { return points_; }
+
+private:
+    CVkSpline(const CVkSpline& source) = default;
+    std::vector<VKPOINT> points_;
+};
+
+#endif

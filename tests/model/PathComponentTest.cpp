@@ -1,0 +1,323 @@
+// Path components: Bezier point editing and reordering, arc and spline records, segment counts and the bounds
+// of a path computed from its components.
+#include "api/TestDocument.h"
+#include "model/CVkDataAccess.h"
+#include "model/CVkPathComponent.h"
+
+#include <vector>
+
+namespace {
+
+class PathComponents : public TestDocument {
+protected:
+    CVkDataAccess& store = *CVkDataAccess::GetInstance();
+
+    // Points A, B, C, D, ... at (10 i, i) with distinct handles and extra bytes.
+    static VKBEZIERPOINT Nth(int i) {
+        const double x = 10.0 * i;
+        return CurvePoint({x, double(i)}, {x - 1, double(i)}, {x + 1, double(i)}, static_cast<unsigned char>(0xA0 + i));
+    }
+    void* BezierOf(std::vector<VKBEZIERPOINT> points) {
+        void* bezier = nullptr;
+        BezierPath(points, &bezier);
+        return bezier;
+    }
+    void* ArcComponent(void* path, const std::vector<VKARCPOINT>& arcs) {
+        void* arc = Make(5, 5, path);
+        for (VKARCPOINT a : arcs) EXPECT_EQ(store.AddArcPoint(arc, &a), 0u);
+        return arc;
+    }
+};
+
+TEST_F(PathComponents, InsertReplaceAndReadBack) {
+    void* bezier = BezierOf({Nth(0), Nth(1)});
+    VKBEZIERPOINT n = Nth(7);
+    ASSERT_EQ(VkGiSetBezierPoint(bezier, 0, &n), 0u);
+    std::vector<VKBEZIERPOINT> points = PointsOf(bezier);
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_TRUE(SameBezier(points[0], n));
+    EXPECT_TRUE(SameBezier(points[1], Nth(0)));
+
+    bezier = BezierOf({Nth(0), Nth(1)});
+    ASSERT_EQ(VkGiSetBezierPoint(bezier, 2, &n), 0u);  // index equal to the count appends
+    ASSERT_EQ(VkGiSetBezierPoint(bezier, -4, &n), 0u); // below 0 inserts at the front
+    points = PointsOf(bezier);
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_TRUE(SameBezier(points[0], n));
+    EXPECT_TRUE(SameBezier(points[3], n));
+    EXPECT_EQ(VkGiSetBezierPoint(bezier, 5, &n), Code(5, 6));  // past the end
+
+    bezier = BezierOf({Nth(0), Nth(1)});
+    ASSERT_EQ(VkGiReplaceBezierPoint(bezier, 1, &n), 0u);
+    points = PointsOf(bezier);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_TRUE(SameBezier(points[0], Nth(0)));
+    EXPECT_TRUE(SameBezier(points[1], n));
+    ASSERT_EQ(VkGiReplaceBezierPoint(bezier, -1, &n), 0u);  // 0 or below replaces the first
+    EXPECT_TRUE(SameBezier(PointsOf(bezier)[0], n));
+    EXPECT_EQ(VkGiReplaceBezierPoint(bezier, 2, &n), Code(5, 6));
+    VKBEZIERPOINT read{};
+    EXPECT_EQ(VkGiGetBezierPoint(bezier, 2, &read), Code(5, 6));
+    EXPECT_EQ(VkGiGetBezierPoint(bezier, -1, &read), Code(5, 6));
+}
+
+TEST_F(PathComponents, HandleAndKindChecks) {
+    void* path = Make(4);
+    void* arc = Make(5, 5, path);
+    VKBEZIERPOINT p = Nth(0);
+    VKARCPOINT a{};
+    struct Case {
+        const char* what;
+        unsigned long code, expected;
+    } cases[] = {
+        {"append null", VkGiSetBezierPoint(nullptr, &p), Code(5, 13)},
+        {"append to arc", VkGiSetBezierPoint(arc, &p), Code(5, 14)},
+        {"insert into path", VkGiSetBezierPoint(path, 0, &p), Code(5, 14)},
+        {"replace in arc", VkGiReplaceBezierPoint(arc, 0, &p), Code(5, 14)},
+        {"read bezier from arc", VkGiGetBezierPoint(arc, 0, &p), Code(5, 14)},
+        {"read arc from path", VkGiGetArcPoint(path, 0, &a), Code(5, 14)},
+        {"read arc null", VkGiGetArcPoint(nullptr, 0, &a), Code(5, 13)},
+        {"reverse arc", VkGiReverseBezierPoint(arc), Code(5, 14)},
+        {"sort null", VkGiSortBezierPoint(nullptr, 1, 0), Code(5, 13)},
+        {"start-in on path", VkGiSetBezierStartInPoint(path, VKPOINT{1, 1}), Code(5, 14)},
+        {"segment of path", VkGiGetPathSegment(path, 0, &p), Code(5, 14)},
+        {"segment of null", VkGiGetPathSegment(nullptr, 0, &p), Code(6, 16)},
+        {"closed of arc", VkGiGetPathClosed(arc, nullptr), Code(5, 14)},
+        {"set closed null", VkGiSetPathClosed(nullptr, 1), Code(5, 13)},
+        {"set closed on arc", VkGiSetPathClosed(arc, 1), 0},
+        {"clockwise null", VkGiGetPathClockWise(nullptr, nullptr), Code(5, 13)},
+        {"rotate arc", store.RotateBezierPoint(arc, 1), Code(5, 14)},
+        {"rotate null", store.RotateBezierPoint(nullptr, 1), Code(5, 13)},
+        {"arc point to path", store.AddArcPoint(path, &a), Code(5, 14)},
+        {"bounds of null", store.CalcPathBounds(nullptr, nullptr), Code(5, 13)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.code, c.expected) << c.what;
+    long count = 0;
+    EXPECT_EQ(VkGiGetPathSegmentCount(layer, &count), Code(6, 14));
+    EXPECT_EQ(VkGiGetPathSegmentCount(nullptr, &count), Code(5, 13));
+    EXPECT_EQ(store.GetPrevPointIndex(arc, 0), -1);
+    EXPECT_EQ(store.GetNextPointIndex(nullptr, 0), -1);
+}
+
+TEST_F(PathComponents, SegmentCountsAndRecordKinds) {
+    void* bezier = nullptr;
+    void* path = BezierPath({Nth(0), Nth(1), Nth(2), Nth(3)}, &bezier);
+    const VKARCPOINT first = Arc({0, 0}, {1, 1}, {1, 0}, 90, 1);
+    void* arc = ArcComponent(path, {first, Arc({1, 1}, {2, 0}, {1, 0}, 90, -1)});
+    void* spline = Make(6, 5, path);
+    static_cast<CVkSpline*>(spline)->Points() = {{3, 4}, {5, 6}};
+    long count = 0;
+    EXPECT_EQ(VkGiGetPathSegmentCount(path, &count), 0u);
+    EXPECT_EQ(count, 8);  // 4 points + 2 arcs + 2 spline points
+    EXPECT_EQ(VkGiGetPathSegmentCount(bezier, &count), 0u);
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(VkGiGetPathSegmentCount(arc, &count), 0u);
+    EXPECT_EQ(count, 2);
+
+    VKBEZIERPOINT b{};
+    EXPECT_EQ(VkGiGetPathSegment(bezier, 3, &b), 0u);
+    EXPECT_TRUE(SameBezier(b, Nth(3)));
+    VKARCPOINT a{};
+    EXPECT_EQ(VkGiGetPathSegment(arc, 0, &a), 0u);
+    EXPECT_TRUE(SamePoint(a.end, first.end));
+    EXPECT_EQ(a.direction, 1);
+    EXPECT_EQ(VkGiGetArcPoint(arc, 1, &a), 0u);
+    EXPECT_EQ(a.direction, -1);
+    VKPOINT s{};
+    EXPECT_EQ(VkGiGetPathSegment(spline, 1, &s), 0u);
+    EXPECT_TRUE(SamePoint(s, VKPOINT{5, 6}));
+    EXPECT_EQ(VkGiGetPathSegment(spline, 2, &s), Code(5, 6));
+
+    // A path copy carries the components' records only through component copies.
+    void* splineCopy = nullptr;
+    ASSERT_EQ(VkGiCopyPath(spline, 5, path, &splineCopy), 0u);
+    EXPECT_EQ(VkGiGetPathSegment(splineCopy, 0, &s), 0u);
+    EXPECT_TRUE(SamePoint(s, VKPOINT{3, 4}));
+    void* arcCopy = nullptr;
+    ASSERT_EQ(VkGiCopyPath(arc, 5, path, &arcCopy), 0u);
+    EXPECT_EQ(VkGiGetPathSegmentCount(path, &count), 0u);
+    EXPECT_EQ(count, 12);
+}
+
+TEST_F(PathComponents, ReverseExchangesHandlesAndEndHandles) {
+    void* bezier = BezierOf({Nth(0), Nth(1), Nth(2)});
+    ASSERT_EQ(VkGiSetBezierStartInPoint(bezier, VKPOINT{-5, -5}), 0u);
+    ASSERT_EQ(VkGiReverseBezierPoint(bezier), 0u);
+    std::vector<VKBEZIERPOINT> points = PointsOf(bezier);
+    ASSERT_EQ(points.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        const VKBEZIERPOINT source = Nth(2 - i);
+        EXPECT_TRUE(SamePoint(points[i].anchor, source.anchor));
+        EXPECT_TRUE(SamePoint(points[i].inHandle, source.outHandle));
+        EXPECT_TRUE(SamePoint(points[i].outHandle, source.inHandle));
+        EXPECT_EQ(points[i].extra[0], source.extra[0]);
+    }
+    const auto* model = static_cast<CVkBezier*>(bezier);
+    // endOut took the first point's outHandle before the exchange with startIn.
+    EXPECT_TRUE(SamePoint(model->GetStartIn(), Nth(0).outHandle));
+    EXPECT_TRUE(SamePoint(model->GetEndOut(), VKPOINT{-5, -5}));
+
+    ASSERT_EQ(VkGiReverseBezierPoint(bezier), 0u);
+    points = PointsOf(bezier);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(SameBezier(points[i], Nth(i)));
+    EXPECT_TRUE(SamePoint(model->GetStartIn(), VKPOINT{-5, -5}));
+    EXPECT_TRUE(SamePoint(model->GetEndOut(), Nth(0).outHandle));
+
+    void* single = BezierOf({Nth(4)});
+    ASSERT_EQ(VkGiReverseBezierPoint(single), 0u);
+    EXPECT_TRUE(SameBezier(PointsOf(single)[0], Nth(4)));
+    EXPECT_EQ(static_cast<CVkBezier*>(single)->GetEndOutSet(), 0);
+}
+
+TEST_F(PathComponents, RotateAndCyclicIndexes) {
+    struct Case {
+        long index;
+        std::vector<int> order;
+    } cases[] = {{2, {2, 3, 0, 1}}, {0, {0, 1, 2, 3}}, {4, {0, 1, 2, 3}}, {3, {3, 0, 1, 2}}, {9, {0, 1, 2, 3}}};
+    for (const Case& c : cases) {
+        void* bezier = BezierOf({Nth(0), Nth(1), Nth(2), Nth(3)});
+        ASSERT_EQ(store.RotateBezierPoint(bezier, c.index), 0u);
+        const std::vector<VKBEZIERPOINT> points = PointsOf(bezier);
+        for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(SameBezier(points[i], Nth(c.order[i]))) << c.index << " " << i;
+        EXPECT_EQ(store.GetPrevPointIndex(bezier, 0), 3);
+        EXPECT_EQ(store.GetPrevPointIndex(bezier, 2), 1);
+        EXPECT_EQ(store.GetNextPointIndex(bezier, 3), 0);
+        EXPECT_EQ(store.GetNextPointIndex(bezier, 1), 2);
+    }
+}
+
+TEST_F(PathComponents, SortOpenRunRotates) {
+    void* bezier = BezierOf({Nth(0), Nth(1), Nth(2), Nth(3)});
+    ASSERT_EQ(VkGiSortBezierPoint(bezier, 2, 0), 0u);
+    std::vector<VKBEZIERPOINT> points = PointsOf(bezier);
+    const int order[] = {2, 3, 0, 1};
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(SameBezier(points[i], Nth(order[i])));
+    ASSERT_EQ(VkGiSortBezierPoint(bezier, 0, 1), 0u);  // index 0 changes nothing, closed or not
+    EXPECT_EQ(PointsOf(bezier).size(), 4u);
+}
+
+TEST_F(PathComponents, SortClosedRunRecloses) {
+    // A closed run A, B, C, A' whose first in-handle sits in startIn.
+    const VKBEZIERPOINT a = CurvePoint({0, 0}, {0, 0}, {1, 1}, 1);
+    const VKBEZIERPOINT b = CurvePoint({10, 0}, {9, -1}, {11, 1}, 2);
+    const VKBEZIERPOINT c = CurvePoint({10, 10}, {11, 9}, {9, 11}, 3);
+    const VKBEZIERPOINT closing = CurvePoint({0, 0}, {1, 9}, {0, 0}, 4);
+    void* bezier = BezierOf({a, b, c, closing});
+    const VKPOINT startIn{-1, 1};
+    ASSERT_EQ(VkGiSetBezierStartInPoint(bezier, startIn), 0u);
+
+    ASSERT_EQ(VkGiSortBezierPoint(bezier, 1, 1), 0u);
+    const std::vector<VKBEZIERPOINT> points = PointsOf(bezier);
+    ASSERT_EQ(points.size(), 4u);
+    // B with its in-handle retracted, C, A with the former startIn, and B' closing with B's in-handle.
+    EXPECT_TRUE(SameBezier(points[0], CurvePoint(b.anchor, b.anchor, b.outHandle, 2)));
+    EXPECT_TRUE(SameBezier(points[1], c));
+    EXPECT_TRUE(SameBezier(points[2], CurvePoint(a.anchor, startIn, a.outHandle, 1)));
+    EXPECT_TRUE(SameBezier(points[3], CurvePoint(b.anchor, b.inHandle, b.anchor, 2)));
+    EXPECT_TRUE(SamePoint(static_cast<CVkBezier*>(bezier)->GetStartIn(), b.inHandle));
+
+    void* lone = BezierOf({a});
+    ASSERT_EQ(VkGiSortBezierPoint(lone, 1, 1), 0u);  // no closed run to re-close: unchanged
+    EXPECT_TRUE(SameBezier(PointsOf(lone)[0], a));
+}
+
+TEST_F(PathComponents, ErasingPointsAndArcs) {
+    void* bezier = BezierOf({Nth(0), Nth(1), Nth(2)});
+    auto* model = static_cast<CVkBezier*>(bezier);
+    EXPECT_EQ(model->ErasePoint(1), 0u);
+    EXPECT_EQ(model->ErasePoint(2), Code(5, 6));
+    const std::vector<VKBEZIERPOINT> points = PointsOf(bezier);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_TRUE(SameBezier(points[1], Nth(2)));
+    void* arc = ArcComponent(Make(4), {Arc({0, 0}, {1, 1}, {1, 0}, 90, 1)});
+    EXPECT_EQ(static_cast<CVkArc*>(arc)->EraseArcPoint(0), 0u);
+    EXPECT_EQ(static_cast<CVkArc*>(arc)->EraseArcPoint(0), Code(5, 6));
+}
+
+struct BoundsCase {
+    const char* what;
+    std::vector<VKARCPOINT> arcs;
+    double top, left, right, bottom;
+};
+
+TEST_F(PathComponents, ArcBoxes) {
+    const BoundsCase cases[] = {
+        // quarter circle r 10 from (10, 0) to (0, 10) around the origin
+        {"ccw quarter", {Arc({10, 0}, {0, 10}, {0, 0}, 90, 1)}, 10, 0, 10, 0},
+        // clockwise it passes (0, -10) and (-10, 0)
+        {"cw three quarters", {Arc({10, 0}, {0, 10}, {0, 0}, 90, -1)}, 10, -10, 10, -10},
+        {"negative sweep", {Arc({10, 0}, {0, 10}, {0, 0}, -90, 1)}, 10, 0, 10, 0},
+        // a direction other than +1 or -1 matches no turning sense
+        {"direction 0", {Arc({10, 0}, {0, 10}, {0, 0}, 90, 0)}, 10, 0, 10, 0},
+        // start equals end: a full circle, every extreme counts as counter-clockwise
+        {"full circle", {Arc({10, 0}, {10, 0}, {0, 0}, 360, 1)}, 10, -10, 10, -10},
+        {"full circle cw", {Arc({10, 0}, {10, 0}, {0, 0}, 360, -1)}, 0, 10, 10, 0},
+        // tiny arc: |g| below 1 leaves the extremes undecided
+        {"tiny", {Arc({0.1, 0}, {-0.1, 0}, {0, 0}, 180, 1)}, 0, -0.1, 0.1, 0},
+        // three records: the third one's box is included ((10,0)..(0,-10) clockwise around the origin)
+        {"three records",
+         {Arc({0, 10}, {-10, 0}, {0, 0}, 90, 1), Arc({-10, 0}, {0, -10}, {0, 0}, 90, 1),
+          Arc({0, -10}, {10, 0}, {0, 0}, 90, 1)},
+         10, -10, 10, -10},
+    };
+    for (const BoundsCase& c : cases) {
+        void* path = Make(4);
+        ArcComponent(path, c.arcs);
+        VKRECT r{};
+        EXPECT_EQ(store.CalcPathBounds(path, &r), 0u) << c.what;
+        SCOPED_TRACE(c.what);
+        ExpectRect(r, c.top, c.left, c.right, c.bottom);
+    }
+}
+
+TEST_F(PathComponents, PathBoundsJoinComponentsOfDifferentKinds) {
+    // Bezier (0,0)-(10,0), then an arc from (20,0) ccw around (25,0) to (30,0) passing (25,-5), then a
+    // Bezier from (40,20). Joins: (10,0)-(20,0) and the arc box ending at (40,20).
+    void* path = Make(4);
+    void* first = Make(2, 5, path);
+    VKBEZIERPOINT p = LinePoint(0, 0);
+    VkGiSetBezierPoint(first, &p);
+    p = CurvePoint({10, 0}, {50, 50}, {-50, -50});  // handles are not part of the bounds
+    VkGiSetBezierPoint(first, &p);
+    ArcComponent(path, {Arc({20, 0}, {30, 0}, {25, 0}, 180, 1)});
+    void* last = Make(2, 5, path);
+    p = LinePoint(40, 20);
+    VkGiSetBezierPoint(last, &p);
+    VKRECT r{};
+    ASSERT_EQ(store.CalcPathBounds(path, &r), 0u);
+    // Boxes: (0,0)-(10,0); join (10,0)-(20,0); the arc's own box (20,0)-(30,0) widened by (25,-5); the join
+    // from the arc record to (40,20), widened by the extremes (30,0) and (25,-5), which turn counter-clockwise
+    // on the way from (20,0) to (40,20).
+    ExpectRect(r, 20, 0, 40, -5);
+
+    void* empty = Make(4);
+    EXPECT_EQ(store.CalcPathBounds(empty, &r), Code(5, 8));
+    ExpectRect(r, -32768, 32767, -32768, 32767);
+    void* single = BezierPath({LinePoint(3, 4)});
+    EXPECT_EQ(store.CalcPathBounds(single, &r), 0u);
+    ExpectRect(r, -32768, 32767, -32768, 32767);
+    // Other art leaves the rectangle as it was.
+    r = VKRECT{1, 2, 3, 4};
+    EXPECT_EQ(store.CalcPathBounds(layer, &r), 0u);
+    ExpectRect(r, 1, 2, 3, 4);
+}
+
+TEST_F(PathComponents, SameKindComponentsAreNotJoinedAndEmptyOnesArePassedOver) {
+    void* path = Make(4);
+    void* a = Make(2, 5, path);
+    Make(2, 5, path);  // empty: no geometry, no end
+    void* b = Make(2, 5, path);
+    for (VKBEZIERPOINT p : {LinePoint(0, 0), LinePoint(1, 1)}) VkGiSetBezierPoint(a, &p);
+    for (VKBEZIERPOINT p : {LinePoint(5, 5), LinePoint(6, 7)}) VkGiSetBezierPoint(b, &p);
+    VKRECT r{};
+    ASSERT_EQ(store.CalcPathBounds(path, &r), 0u);
+    ExpectRect(r, 7, 0, 6, 0);  // union of (0,0)-(1,1) and (5,5)-(6,7); the gap is not a segment
+
+    void* spline = Make(6, 5, path);
+    static_cast<CVkSpline*>(spline)->Points() = {{-3, 2}, {-4, 9}};
+    ASSERT_EQ(store.CalcPathBounds(path, &r), 0u);
+    // Join (6,7)-(-3,2) and the spline segment (-3,2)-(-4,9).
+    ExpectRect(r, 9, -4, 6, 0);
+}
+
+}  // namespace
