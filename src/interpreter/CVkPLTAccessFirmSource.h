@@ -1,0 +1,32 @@
+// The import driver: runs the plotter command interpreter over every byte of an open plot file and hands
+// what it draws to the import builder.
+#ifndef VK_INTERPRETER_CVKPLTACCESSFIRMSOURCE_H
+#define VK_INTERPRETER_CVKPLTACCESSFIRMSOURCE_H
+
+#include "interpreter/ImportBuilder.h"
+
+#include <cstddef>
+#include <cstdio>
+
+class CVkPLTAccessFirmSource {
+public:
+    // Bytes read from the file at a time. The interpreter still takes them one by one.
+    static constexpr std::size_t kReadChunk = 64 * 1024;
+
+    CVkPLTAccessFirmSource();
+    virtual ~CVkPLTAccessFirmSource() = default;
+    CVkPLTAccessFirmSource(const CVkPLTAccessFirmSource&) = delete;
+    CVkPLTAccessFirmSource& operator=(const CVkPLTAccessFirmSource&) = delete;
+
+    // Resets the plotter state, detects the dialect from the first bytes, feeds every byte of `stream` from
+    // its current position to its end once to the interpreter, and finishes the last path. Results: 0; the
+    // bare 1 when nothing was drawn with the pen down; (1,3) when reading the file fails; (1,30) when a figure
+    // needed more chords than the interpreter draws for one command (the drawing is complete, that figure
+    // approximated with fewer chords); or the code of a failing store operation.
+    unsigned long Interpret(std::FILE* stream, double stepSize);
+
+private:
+    CVkPLTImportData m_oImportData;
+};
+
+#endif

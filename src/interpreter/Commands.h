@@ -1,0 +1,61 @@
+// The command set's shared entry points: command execution through the handler table, the plotter error
+// record, parameter access, and the handlers that live in the curve files.
+#ifndef VK_INTERPRETER_COMMANDS_H
+#define VK_INTERPRETER_COMMANDS_H
+
+#include "interpreter/PLTFirmState.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace vk {
+
+// Runs the handler of state.command with the collected parameters, then empties the parameter area and
+// clears `ready`. A true arc still waiting from the previous command is handed over first, so that lines and
+// arcs always leave in the order the commands drew them.
+void ExecuteCommand(PLTFirmState& state);
+
+// Records plotter error n (1 a Q command, 2 wrong parameter count or an extra number, 3 out of range).
+void RecordError(PLTFirmState& state, int n);
+
+inline void SetPen(PLTFirmState& state, int down) { state.penDown = static_cast<std::int16_t>(down); }
+
+// Parameters as the scanner stored them: integers take 4 bytes, reals 8. `offset` is in bytes.
+inline double RealAt(const PLTFirmState& state, std::size_t offset) {
+    double value;
+    std::memcpy(&value, state.params + offset, sizeof value);
+    return value;
+}
+inline std::int32_t IntegerAt(const PLTFirmState& state, std::size_t offset) {
+    std::int32_t value;
+    std::memcpy(&value, state.params + offset, sizeof value);
+    return value;
+}
+// Parameter i of a command whose parameters are all reals (or all integers).
+inline double RealParam(const PLTFirmState& state, int i) { return RealAt(state, 8u * static_cast<unsigned>(i)); }
+inline std::int32_t IntegerParam(const PLTFirmState& state, int i) {
+    return IntegerAt(state, 4u * static_cast<unsigned>(i));
+}
+
+// Handlers of the arc, circle, wedge and rectangle commands.
+void HandleAT(PLTFirmState& state);
+void HandleRT(PLTFirmState& state);
+void HandleZC(PLTFirmState& state);
+void HandleCI(PLTFirmState& state);
+void HandleAA(PLTFirmState& state);
+void HandleAR(PLTFirmState& state);
+void HandleEA(PLTFirmState& state);
+void HandleER(PLTFirmState& state);
+void HandleEW(PLTFirmState& state);
+void HandleGpArcByPoints(PLTFirmState& state);  // GP-GL '*'
+void HandleGpCircle(PLTFirmState& state);       // GP-GL W
+void HandleGpArcFromPen(PLTFirmState& state);   // GP-GL ']'
+
+// Handlers of the spline and ellipse commands.
+void HandleZD(PLTFirmState& state);
+void HandleZS(PLTFirmState& state);
+void HandleZE(PLTFirmState& state);
+
+}  // namespace vk
+
+#endif

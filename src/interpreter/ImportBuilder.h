@@ -1,0 +1,42 @@
+// The import builder: turns the lines and arcs the interpreter hands over into VIF paths of layer 0 of the
+// active document, working only through the store operations of the document API.
+#ifndef VK_INTERPRETER_IMPORTBUILDER_H
+#define VK_INTERPRETER_IMPORTBUILDER_H
+
+#include "interpreter/PLTFirmState.h"
+#include "interpreter/PlotSink.h"
+
+// A run of pen-down hand-overs becomes one path: straight segments become points of a Bezier component (the
+// handles on the anchors), arcs become records of an arc component, one component per run of the same kind.
+// Lifting the pen finishes the path. The builder keeps nothing of its own: the current path and components
+// and the first and last points live in the builder fields of the plotter state.
+//
+// Every operation returns 0 or the code of the store operation that failed (or the bare 1 of FinishPath).
+class CVkPLTImportData : public vk::PlotSink {
+public:
+    // Distance in millimetres within which the last point of a path counts as its first: the path is closed.
+    static constexpr double kCloseTolerance = 0.1;
+
+    explicit CVkPLTImportData(vk::PLTFirmState& state) : st_(state) {}
+    ~CVkPLTImportData() override = default;
+    CVkPLTImportData(const CVkPLTImportData&) = delete;
+    CVkPLTImportData& operator=(const CVkPLTImportData&) = delete;
+
+    unsigned long AddLine(double x0, double y0, double x1, double y1, int prevPenDown, int newComponent) override;
+    unsigned long AddArc(double sx, double sy, double cx, double cy, double ex, double ey, double sweep,
+                         int direction, int prevPenDown, int newComponent) override;
+
+    // Finishes the current path: colour "Black" in slot 2, attribute flags 0x07, the closing test (moving the
+    // last point of the last component onto the first point when they are close but not equal), the closed
+    // value and the bounds. componentKind 0: the last component is a Bezier component, 1 an arc component.
+    // Without a current path (nothing was drawn) the result is the bare code 1.
+    unsigned long FinishPath(int componentKind);
+
+    // Appends (x0, y0) when mode is 1, then (x1, y1), to the current Bezier component.
+    unsigned long AddLinePoints(double x0, double y0, double x1, double y1, int mode);
+
+private:
+    vk::PLTFirmState& st_;
+};
+
+#endif

@@ -1,0 +1,163 @@
+// The plotter state record: everything the plot command interpreter and the import builder remember between
+// bytes and between commands lives in this one process-wide record, the way a plotter's firmware keeps its
+// working storage. Nothing in it is allocated; every table has a fixed size that no input can outgrow.
+#ifndef VK_INTERPRETER_PLTFIRMSTATE_H
+#define VK_INTERPRETER_PLTFIRMSTATE_H
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vk {
+
+class PlotSink;
+
+// Size of the parameter area: enough for the 256 reals of the longest command (ZS).
+constexpr std::size_t kParamAreaSize = 2048;
+
+// Points the spline tables hold. A ZS delivers at most 127 pairs after its leading pair; together with the
+// leading pair, the pen position and the copy of the last point that closes the solver's system, that is 130.
+constexpr int kSplineMaxPoints = 130;
+
+// Zones of the ellipse step rule: five per quadrant.
+constexpr int kEllipseZones = 20;
+
+// The most chords (or spline samples) one command may hand over. Fifty full turns at the finest chord angle of
+// 0.05 degrees (50 x 7200): every ordinary figure, a full circle at the minimum chord angle included, is drawn
+// with exactly the chords its chord angle gives. A figure that would need more (a W or an AA with a sweep of
+// millions of degrees, a spline over a kilometre-long range) is drawn with this many chords, evenly spread
+// over the same sweep or length, and counted in `cappedFigures`.
+constexpr std::int32_t kMaxChordsPerFigure = 360000;
+
+struct PLTFirmState {
+    // --- scanner -------------------------------------------------------------------------------------------
+    std::int16_t dialect;        // 0 HP-GL, 2 GP-GL, 3 undecided
+    std::int16_t scanState;      // 0 expecting a command, 1 parameters, 2 parameters complete, 3 skipping
+    std::int16_t rescan;         // GP-GL: process the current byte again in the new state
+    std::int16_t escState;       // HP-GL device-control filter, 0 to 3
+    std::uint8_t curByte;
+    std::uint8_t curClass;
+    std::int16_t ready;          // 0 nothing, 1 execute now, 2 execute at the end of the command
+    std::int16_t mnemonicState;  // 0 none, 1 '!' seen, 2 '!' and a letter, 3 one letter
+    std::uint16_t mnemonic;      // first byte in the high half
+    std::int16_t format;
+    std::int16_t command;
+    std::int16_t paramType;
+    std::int16_t numStarted;
+    std::int16_t pointSeen;
+    std::uint8_t sign;      // '-', '+' or space
+    std::uint8_t nextSign;
+    std::int16_t codeMode;  // character codes: 0 decimal, 1 after '&', 2 after "&h"
+    std::int16_t intDigitCount;
+    std::int16_t fracDigitCount;
+    std::uint8_t intDigits[8];  // also holds the digits of a character code (at most five)
+    std::uint8_t fracDigits[9];
+    std::int16_t paramCount;
+    alignas(8) unsigned char params[kParamAreaSize];
+    unsigned char* paramCursor;  // next free byte of params
+    std::uint8_t term1;          // GP-GL terminators
+    std::uint8_t term2;
+    std::uint8_t labelTerm;
+
+    // polyline-encoded parameters (PE)
+    std::int16_t peState;  // -1 error, 0 not started, 1 between values, 2 x, 3 y, 4 pen, 5 fraction bits
+    std::int16_t pePenDown;
+    std::int16_t peRelative;
+    std::int16_t peSevenBit;
+    std::int32_t peFracBits;
+    std::int16_t peBase;  // 191 (8-bit) or 95 (7-bit)
+    std::int16_t peBitsPerChar;
+    std::int16_t peCharCount;
+    std::uint8_t peChars[9];
+
+    // --- plotter ---------------------------------------------------------------------------------------------
+    double curX, curY;  // pen position, user units
+    std::int16_t penDown;
+    std::int16_t relative;
+    std::int16_t peSavedRelative;
+    std::int16_t scaling;
+    double p1X, p1Y, p2X, p2Y;
+    double scXMin, scXMax, scYMin, scYMax;
+    double scaleX, scaleY;
+    double originX, originY;
+    std::int32_t offsetX, offsetY;
+    std::int16_t rotated;
+    double factorP, factorQ, factorR;
+    std::int16_t gpRotating;
+    double gpRotX, gpRotY, gpRotAngle;
+    double gpRotSin, gpRotCos;
+    std::int32_t gpOffsetX, gpOffsetY;
+    std::int16_t chordMode;
+    std::int16_t zwMode;
+    double zwDivisions;
+    double zwLength;
+    std::int16_t zdMode;
+    double zdStep;
+    std::int16_t lastError;
+    std::uint16_t errorMask;
+    std::uint16_t errorStatus;  // bit n-1 set when error n was recorded while unmasked by IM
+
+    // --- output of the drawing primitives --------------------------------------------------------------------
+    double stepSize;  // millimetres per plotter unit
+    double segX0, segY0, segX1, segY1;
+    std::int16_t arcReady;
+    double arcCenterX, arcCenterY;
+    double arcSweep;
+    std::int16_t arcDirection;
+    std::int16_t prevPenDown;
+    std::int16_t newComponent;
+    PlotSink* sink;  // where lines and arcs go; set by the driver after the reset
+    // Figures drawn with kMaxChordsPerFigure chords because their own chord count was larger. The driver
+    // can turn a non-zero value into a result of its own.
+    std::uint32_t cappedFigures;
+
+    // --- curve scratch -----------------------------------------------------------------------------------------
+    double centerX, centerY;
+    double radiusX, radiusY;
+    double sweep;
+    std::int32_t direction;
+    double startSin, startCos;
+    double endSin, endCos;
+    double chordAngle;
+    std::int16_t autoChord;
+    std::int16_t spiral;
+    double endRadius;
+    std::int16_t ellipse;
+    std::int32_t stepCount;
+    double stepSin, stepCos;
+    double walkSin, walkCos, walkRadiusX, walkRadiusY, radiusStep;
+    double endX, endY;
+
+    // spline tables
+    double splineX[kSplineMaxPoints], splineY[kSplineMaxPoints];
+    double splineT[kSplineMaxPoints + 1];
+    double splineMX[kSplineMaxPoints], splineMY[kSplineMaxPoints];
+    double splineStep[kSplineMaxPoints];
+    double splineD[kSplineMaxPoints], splineR[kSplineMaxPoints];
+
+    // ellipse
+    double ellipseRotation, ellipseStart, ellipseEnd;
+    double ellipseProduct;
+    double ellipseRotSin, ellipseRotCos;
+    std::int16_t ellipseZoned;                  // 1 when the zone step rule is in force for this ellipse
+    double ellipseZoneStart[kEllipseZones + 1];  // zone bounds, degrees from the major axis, 0 to 360
+    double ellipseZoneStep[kEllipseZones];       // largest step angle inside each zone
+
+    // --- import builder ---------------------------------------------------------------------------------------
+    void* curPath;
+    void* curBezier;
+    void* curArc;
+    double firstX, firstY;
+    double lastX, lastY;
+};
+
+// The process-wide record.
+PLTFirmState& FirmState();
+
+// Puts `state` into the initial state of an import: every field 0 (handles null, no sink), except the GP-GL
+// terminators (0x03), the parameter cursor (start of the area), the arc direction (1), the scale factors (1.0)
+// and the signs (space). The driver sets `stepSize` and `sink` afterwards.
+void ResetFirmState(PLTFirmState& state);
+
+}  // namespace vk
+
+#endif

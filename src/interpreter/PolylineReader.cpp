@@ -1,0 +1,170 @@
+// The reader of PE's polyline-encoded data. Each value is a run of bytes, least significant first: every byte
+// but the last lies below the terminal range and carries its value minus 63; the last lies at or above `peBase`
+// (191 in 8-bit mode, 95 in 7-bit mode) and carries its value minus `peBase`. Each byte holds `peBitsPerChar`
+// bits (6 or 5). The lowest bit of the assembled value is the sign, the rest the magnitude, scaled down by
+// 2^peFracBits. Flag bytes between values select 7-bit mode (7), a pen (:), a pen-up point (<), an absolute
+// point (=) and the fraction bits (>).
+#include "interpreter/Commands.h"
+#include "interpreter/Scanner.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace vk {
+
+namespace {
+
+constexpr int kMaxLeadingBytes = 8;  // bytes of one value before its last one
+
+void StoreReal(PLTFirmState& st, double value) {
+    std::size_t used = static_cast<std::size_t>(st.paramCursor - st.params);
+    if (used + sizeof value > kParamAreaSize) return;
+    std::memcpy(st.paramCursor, &value, sizeof value);
+    st.paramCursor += sizeof value;
+    ++st.paramCount;
+}
+
+void StoreInteger(PLTFirmState& st, std::int32_t value) {
+    std::size_t used = static_cast<std::size_t>(st.paramCursor - st.params);
+    if (used + sizeof value > kParamAreaSize) return;
+    std::memcpy(st.paramCursor, &value, sizeof value);
+    st.paramCursor += sizeof value;
+    ++st.paramCount;
+}
+
+std::int32_t SaturatingInt(double v) {
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<std::int32_t>(v);
+}
+
+// The value of the bytes collected for one number, `last` being the contribution of its final byte.
+double DecodeValue(const PLTFirmState& st, unsigned last) {
+    // Nine contributions of at most 7 bits at shifts up to 48: the sum stays below 2^56, exact in 64 bits.
+    std::uint64_t v = 0;
+    int shift = 0;
+    for (int i = 0; i < st.peCharCount; ++i, shift += st.peBitsPerChar) v += std::uint64_t{st.peChars[i]} << shift;
+    v += std::uint64_t{last} << shift;
+    double magnitude = static_cast<double>(v >> 1);
+    double value = (v & 1u) ? -magnitude : magnitude;
+    if (st.peFracBits != 0) {
+        // Beyond +-2100 binary places every double has become 0 or infinite already.
+        int bits = st.peFracBits > 2100 ? 2100 : (st.peFracBits < -2100 ? -2100 : st.peFracBits);
+        value = std::ldexp(value, -bits);
+    }
+    return value;
+}
+
+void FinishValue(PLTFirmState& st, double value) {
+    switch (st.peState) {
+        case 2:
+            StoreReal(st, value);
+            st.peState = 3;
+            break;
+        case 3:
+            StoreReal(st, value);
+            if (st.peRelative) {
+                st.command = st.pePenDown ? 80 : 77;
+            } else {
+                st.command = st.pePenDown ? 78 : 79;
+            }
+            if (!st.pePenDown) st.pePenDown = 1;
+            if (!st.peRelative) st.peRelative = 1;
+            st.ready = 1;
+            st.peState = 1;
+            break;
+        case 4:
+            StoreInteger(st, SaturatingInt(value));
+            st.command = 23;  // select pen
+            st.ready = 1;
+            st.peState = 1;
+            break;
+        default:  // 5
+            st.peFracBits = SaturatingInt(value);
+            st.peState = 1;
+            break;
+    }
+    st.peCharCount = 0;
+}
+
+// A byte of a value (its low seven bits above 62).
+void AddValueByte(PLTFirmState& st, std::uint8_t byte) {
+    unsigned b = st.peSevenBit ? (byte & 0x7Fu) : byte;
+    if (b >= static_cast<unsigned>(st.peBase)) {
+        FinishValue(st, DecodeValue(st, b - static_cast<unsigned>(st.peBase)));
+        return;
+    }
+    if (st.peCharCount == kMaxLeadingBytes) {
+        st.peState = -1;
+        return;
+    }
+    st.peChars[st.peCharCount++] = static_cast<std::uint8_t>(b - 63);
+}
+
+}  // namespace
+
+void ReadPolylineByte(PLTFirmState& st, std::uint8_t cls, std::uint8_t byte) {
+    if (cls == kClassTerminator) {
+        if (st.peState != 0) {
+            st.command = 81;  // end of polyline
+            st.ready = 1;
+        }
+        st.peState = 0;
+        st.scanState = 0;
+        return;
+    }
+    std::uint8_t low = byte & 0x7F;
+    if (low <= 0x20 || st.peState == -1) return;
+    if (st.peState == 0) {
+        st.peFracBits = 0;
+        st.peState = 1;
+        st.pePenDown = 1;
+        st.peRelative = 1;
+        st.peSevenBit = 0;
+        st.peBase = 191;
+        st.peBitsPerChar = 6;
+        st.peCharCount = 0;
+        // The start of the polyline runs now, before this byte is read as data: a value completed by this very
+        // byte must reach the parameter area after the start command has emptied it, not before.
+        st.command = 76;
+        ExecuteCommand(st);
+    }
+    if (st.peState == 1) {
+        switch (low) {
+            case '7':
+                st.peSevenBit = 1;
+                st.peBase = 95;
+                st.peBitsPerChar = 5;
+                return;
+            case ':':
+                st.peState = 4;
+                return;
+            case '<':
+                st.pePenDown = 0;
+                return;
+            case '=':
+                st.peRelative = 0;
+                return;
+            case '>':
+                st.peFracBits = 0;
+                st.peState = 5;
+                return;
+            default:
+                if (low < 63) {
+                    st.peState = -1;
+                    return;
+                }
+                st.peState = 2;
+                st.peCharCount = 0;
+                AddValueByte(st, byte);
+                return;
+        }
+    }
+    if (low <= 62) {
+        st.peState = -1;
+        return;
+    }
+    AddValueByte(st, byte);
+}
+
+}  // namespace vk

@@ -1,0 +1,547 @@
+// The character scanner of both dialects: byte classes, the HP-GL device-control filter, mnemonic
+// recognition, parameter collection by format, and the parameter readers (numbers, characters, label
+// characters, character codes). Every byte costs one class-table look-up and a switch on the scanner state;
+// parameters go into the fixed area of the state record, never beyond it.
+#include "interpreter/Scanner.h"
+
+#include "interpreter/CommandTable.h"
+#include "interpreter/Commands.h"
+#include "interpreter/Interpreter.h"
+
+#include <array>
+#include <cstring>
+
+namespace vk {
+
+namespace {
+
+using ClassTable = std::array<std::uint8_t, 256>;
+
+constexpr ClassTable MakeHpglClasses() {
+    ClassTable t{};
+    for (int b = 0; b < 256; ++b) t[b] = kClassOther;
+    for (int b = 0; b < 0x20; ++b) t[b] = kClassIgnored;
+    for (int b = 'A'; b <= 'Z'; ++b) t[b] = kClassCommand;
+    for (int b = 'a'; b <= 'z'; ++b) t[b] = kClassCommand;
+    for (int b = '0'; b <= '9'; ++b) t[b] = kClassDigit;
+    t['!'] = kClassCommand;
+    t[' '] = kClassSeparator;
+    t[','] = kClassSeparator;
+    t['+'] = kClassSign;
+    t['-'] = kClassSign;
+    t['.'] = kClassPoint;
+    t[';'] = kClassTerminator;
+    return t;
+}
+
+// The terminator bytes term1/term2 are tested before this table, whatever their value.
+constexpr ClassTable MakeGpglClasses() {
+    ClassTable t{};
+    for (int b = 0; b < 256; ++b) t[b] = kClassOther;
+    for (int b = 0; b < 0x20; ++b) t[b] = kClassIgnored;
+    t[0x0A] = kClassSeparator;
+    t[0x0D] = kClassSeparator;
+    t[' '] = kClassSeparator;
+    t[','] = kClassSeparator;
+    for (int b = 0x21; b <= 0x2A; ++b) t[b] = kClassCommand;
+    t['/'] = kClassCommand;
+    for (int b = 0x3A; b <= 0x5F; ++b) t[b] = kClassCommand;
+    t['+'] = kClassSign;
+    t['-'] = kClassSign;
+    t['.'] = kClassPoint;
+    for (int b = '0'; b <= '9'; ++b) t[b] = kClassDigit;
+    return t;
+}
+
+constexpr ClassTable kHpglClasses = MakeHpglClasses();
+constexpr ClassTable kGpglClasses = MakeGpglClasses();
+
+// Results of a parameter reader.
+enum ReaderResult : int {
+    kReadContinue = 0,
+    kReadParamDone = 1,    // a parameter is complete and stored
+    kReadEnd = 2,          // the command ends, nothing pending
+    kReadEndWithParam = 3, // the command ends after the parameter just stored
+    kReadError = 4,
+};
+
+// Powers 10^0 to 10^-11 for the fraction digits of a real.
+constexpr double kNegativePowersOfTen[12] = {1.0,  1e-1, 1e-2, 1e-3, 1e-4,  1e-5,
+                                             1e-6, 1e-7, 1e-8, 1e-9, 1e-10, 1e-11};
+
+// Appends a parameter of `size` bytes; a parameter that would not fit is dropped, so no input overruns the
+// area (the formats never need more than it holds).
+inline void StoreParam(PLTFirmState& st, const void* value, std::size_t size) {
+    std::size_t used = static_cast<std::size_t>(st.paramCursor - st.params);
+    if (used + size > kParamAreaSize) return;
+    std::memcpy(st.paramCursor, value, size);
+    st.paramCursor += size;
+    ++st.paramCount;
+}
+
+inline void ClearNumber(PLTFirmState& st) {
+    st.intDigitCount = 0;
+    st.fracDigitCount = 0;
+    st.numStarted = 0;
+    st.pointSeen = 0;
+}
+
+// Converts and stores the number read so far as the current parameter type.
+void CompleteNumber(PLTFirmState& st) {
+    if (st.paramType == kParamInteger) {
+        std::int32_t value = 0;
+        for (int i = 0; i < st.intDigitCount; ++i) value = value * 10 + st.intDigits[i];
+        if (st.fracDigitCount > 0 && st.fracDigits[0] > 4) value += 1;
+        if (st.sign == '-') value = -value;
+        StoreParam(st, &value, sizeof value);
+    } else {
+        std::uint64_t digits = 0;  // at most 8 + 9 decimal digits: below 10^17
+        for (int i = 0; i < st.intDigitCount; ++i) digits = digits * 10 + st.intDigits[i];
+        for (int i = 0; i < st.fracDigitCount; ++i) digits = digits * 10 + st.fracDigits[i];
+        double value = static_cast<double>(digits) * kNegativePowersOfTen[st.fracDigitCount];
+        if (st.sign == '-') value = -value;
+        StoreParam(st, &value, sizeof value);
+    }
+    ClearNumber(st);
+    st.sign = st.nextSign;
+    st.nextSign = ' ';
+}
+
+// A command byte that ends the current command becomes the start of the next one: in HP-GL its first
+// letter, in GP-GL (through `rescan`) the byte that state 0 looks up.
+inline void TakeCommandByte(PLTFirmState& st, std::uint8_t byte) {
+    if (byte == '!') {
+        st.mnemonicState = 1;
+    } else {
+        st.mnemonicState = 3;
+        st.mnemonic = static_cast<std::uint16_t>(byte << 8);
+        st.rescan = 1;
+    }
+}
+
+inline void EndCommand(PLTFirmState& st, std::uint8_t cls, std::uint8_t byte) {
+    if (cls == kClassCommand) TakeCommandByte(st, byte);
+    st.scanState = 0;
+    if (st.ready == 2) st.ready = 1;
+}
+
+template <bool kHpgl>
+int ReadNumber(PLTFirmState& st, std::uint8_t cls, std::uint8_t byte) {
+    switch (cls) {
+        case kClassTerminator: {
+            int result = st.numStarted | kReadEnd;
+            if (result == kReadEndWithParam) CompleteNumber(st);
+            return result;
+        }
+        case kClassSign: {
+            int wasStarted = st.numStarted;
+            if (wasStarted) {
+                st.nextSign = byte;
+                CompleteNumber(st);
+                return kReadParamDone;
+            }
+            st.sign = byte;
+            st.numStarted = 1;
+            return kReadContinue;
+        }
+        case kClassDigit:
+            if (st.pointSeen) {
+                constexpr int kMaxFraction = kHpgl ? 9 : 1;
+                if (st.fracDigitCount < kMaxFraction) st.fracDigits[st.fracDigitCount++] = byte - '0';
+            } else {
+                if (st.intDigitCount == 8) return kReadError;
+                st.intDigits[st.intDigitCount++] = byte - '0';
+            }
+            st.numStarted = 1;
+            return kReadContinue;
+        case kClassPoint:
+            if (st.pointSeen) return kReadError;
+            st.pointSeen = 1;
+            st.numStarted = 1;
+            return kReadContinue;
+        case kClassSeparator:
+            if (!st.numStarted) return kReadContinue;
+            CompleteNumber(st);
+            return kReadParamDone;
+        case kClassCommand: {
+            TakeCommandByte(st, byte);
+            int result = st.numStarted | kReadEnd;
+            if (result == kReadEndWithParam) CompleteNumber(st);
+            return result;
+        }
+        case kClassIgnored:
+            return kReadContinue;
+        default:
+            return kReadError;
+    }
+}
+
+int ReadCharacter(PLTFirmState& st, std::uint8_t cls, std::uint8_t byte) {
+    if (cls == kClassTerminator) return kReadEnd;
+    StoreParam(st, &byte, 1);
+    return kReadParamDone;
+}
+
+int ReadLabelCharacter(PLTFirmState& st, std::uint8_t byte) {
+    std::uint16_t value = byte;
+    StoreParam(st, &value, sizeof value);
+    return byte == st.labelTerm ? kReadEndWithParam : kReadParamDone;
+}
+
+inline int HexDigitValue(std::uint8_t d) {
+    if (d >= '0' && d <= '9') return d - '0';
+    return (d | 0x20) - 'a' + 10;
+}
+
+// Converts the pending character-code digits; false on a conversion error.
+bool CompleteCharCode(PLTFirmState& st) {
+    int n = st.intDigitCount;
+    std::uint32_t value = 0;
+    if (n == 5) {
+        // Five digits: "00" and three decimal digits below 256.
+        const std::uint8_t* d = st.intDigits;
+        if (d[0] != '0' || d[1] != '0') return false;
+        for (int i = 2; i < 5; ++i) {
+            if (d[i] < '0' || d[i] > '9') return false;
+            value = value * 10 + (d[i] - '0');
+        }
+        if (value >= 256) return false;
+    } else {
+        for (int i = 0; i < n; ++i) value = value * 16 + static_cast<std::uint32_t>(HexDigitValue(st.intDigits[i]));
+        if (st.codeMode == 0) {
+            // Decimal digits were read as hexadecimal: read each byte back as two decimal digits.
+            std::uint32_t high = (value >> 8) & 0xFF, low = value & 0xFF;
+            std::uint32_t highDec = (high >> 4) * 10 + (high & 0x0F), lowDec = (low >> 4) * 10 + (low & 0x0F);
+            value = highDec * 256 + lowDec;
+            if (high != 0) value += 0x2020;
+        }
+    }
+    std::uint16_t stored = static_cast<std::uint16_t>(value);
+    StoreParam(st, &stored, sizeof stored);
+    st.intDigitCount = 0;
+    st.codeMode = 0;
+    return true;
+}
+
+int ReadCharCode(PLTFirmState& st, std::uint8_t cls, std::uint8_t byte) {
+    bool pending = st.intDigitCount > 0;
+    switch (cls) {
+        case kClassTerminator:
+            if (!pending) return kReadEnd;
+            return CompleteCharCode(st) ? kReadEndWithParam : kReadError;
+        case kClassSign:
+        case kClassPoint:
+            return kReadError;
+        case kClassDigit:
+            if (st.intDigitCount >= 5 || st.codeMode == 1) return kReadError;
+            st.intDigits[st.intDigitCount++] = byte;
+            return kReadContinue;
+        case kClassSeparator:
+            if (pending) return CompleteCharCode(st) ? kReadParamDone : kReadError;
+            return st.codeMode != 0 ? kReadError : kReadContinue;
+        case kClassOther:
+            if (byte == '&' && !pending && st.codeMode == 0) {
+                st.codeMode = 1;
+                return kReadContinue;
+            }
+            return kReadError;
+        case kClassCommand: {
+            std::uint8_t lower = byte | 0x20;
+            if (!pending && st.codeMode == 1 && lower == 'h') {
+                st.codeMode = 2;
+                return kReadContinue;
+            }
+            if (st.codeMode == 2 && st.intDigitCount < 4 && lower >= 'a' && lower <= 'f') {
+                st.intDigits[st.intDigitCount++] = byte;
+                return kReadContinue;
+            }
+            TakeCommandByte(st, byte);
+            if (!pending) return kReadEnd;
+            return CompleteCharCode(st) ? kReadEndWithParam : kReadError;
+        }
+        default:
+            return kReadContinue;
+    }
+}
+
+template <bool kHpgl>
+void CommandFound(PLTFirmState& st, const CommandEntry& entry) {
+    st.format = entry.format;
+    st.command = entry.code;
+    const ParamFormat& format = kParamFormats[entry.format];
+    st.paramType = format.types[0];
+    st.paramCount = 0;
+    st.paramCursor = st.params;
+    st.codeMode = 0;
+    if (st.paramType == kParamNone) {
+        st.ready = 1;
+        if (kHpgl) st.scanState = 2;
+    } else {
+        st.scanState = 1;
+    }
+    if (kHpgl) st.sign = ' ';
+}
+
+void RecognizeHpgl(PLTFirmState& st, std::uint8_t cls, std::uint8_t byte) {
+    switch (cls) {
+        case kClassTerminator:
+            st.mnemonicState = 0;
+            return;
+        case kClassSeparator:
+        case kClassIgnored:
+            return;  // a pending first letter stays pending
+        case kClassCommand:
+            switch (st.mnemonicState) {
+                case 0:
+                    if (byte == '!') {
+                        st.mnemonicState = 1;
+                    } else {
+                        st.mnemonicState = 3;
+                        st.mnemonic = static_cast<std::uint16_t>(byte << 8);
+                    }
+                    return;
+                case 1:
+                    st.mnemonicState = 2;
+                    st.mnemonic = static_cast<std::uint16_t>(byte << 8);
+                    return;
+                default: {
+                    bool afterBang = st.mnemonicState == 2;
+                    st.mnemonicState = 0;
+                    st.mnemonic = static_cast<std::uint16_t>(st.mnemonic | byte | 0x2020);
+                    const CommandEntry* entry = afterBang ? FindBangCommand(st.mnemonic) : FindHpglCommand(st.mnemonic);
+                    if (entry == nullptr) {
+                        st.scanState = 3;
+                    } else {
+                        CommandFound<true>(st, *entry);
+                    }
+                    return;
+                }
+            }
+            return;
+        default:
+            st.scanState = 3;
+            st.mnemonicState = 0;
+            return;
+    }
+}
+
+void RecognizeGpgl(PLTFirmState& st, std::uint8_t cls, std::uint8_t byte) {
+    if (cls == kClassCommand) {
+        st.mnemonic = static_cast<std::uint16_t>(byte * 257u);
+        const CommandEntry* entry = FindGpglCommand(st.mnemonic);
+        if (entry == nullptr) {
+            st.scanState = 3;
+        } else {
+            CommandFound<false>(st, *entry);
+        }
+    } else if (cls != kClassTerminator && cls != kClassSeparator && cls != kClassIgnored) {
+        st.scanState = 3;
+    }
+}
+
+template <bool kHpgl>
+void CollectParameter(PLTFirmState& st, std::uint8_t cls, std::uint8_t byte) {
+    int result;
+    switch (st.paramType) {
+        case kParamInteger:
+        case kParamReal:
+            result = ReadNumber<kHpgl>(st, cls, byte);
+            break;
+        case kParamChar:
+            result = ReadCharacter(st, cls, byte);
+            break;
+        case kParamLabelChar:
+            result = ReadLabelCharacter(st, byte);
+            break;
+        case kParamCharCode:
+            result = ReadCharCode(st, cls, byte);
+            break;
+        case kParamPolyline:
+            ReadPolylineByte(st, cls, byte);  // executes its points itself
+            return;
+        default:
+            return;
+    }
+    switch (result) {
+        case kReadParamDone: {
+            const ParamFormat& format = kParamFormats[st.format];
+            if (st.paramCount >= format.count) {
+                st.ready = 1;
+                if (format.repeating) {
+                    st.paramType = format.types[0];
+                } else {
+                    st.scanState = 2;
+                    if (kHpgl) st.ready = 2;
+                }
+            } else if (!format.uniform) {
+                st.paramType = ParamTypeAt(format, st.paramCount);
+            }
+            return;
+        }
+        case kReadEnd:
+        case kReadEndWithParam:
+            st.scanState = 0;
+            st.ready = 1;
+            st.sign = ' ';
+            return;
+        case kReadError:
+            st.paramCount = 0;
+            st.paramCursor = st.params;
+            ClearNumber(st);
+            st.sign = ' ';
+            st.nextSign = ' ';
+            st.codeMode = 0;
+            st.ready = 2;
+            st.scanState = 2;
+            return;
+        default:
+            return;
+    }
+}
+
+inline void AfterParameters(PLTFirmState& st, std::uint8_t cls, std::uint8_t byte) {
+    if (cls == kClassTerminator || cls == kClassCommand) {
+        EndCommand(st, cls, byte);
+    } else if (cls == kClassDigit) {
+        st.scanState = 3;
+        RecordError(st, 2);
+    }
+}
+
+inline void Skipping(PLTFirmState& st, std::uint8_t cls, std::uint8_t byte) {
+    if (cls == kClassTerminator || cls == kClassCommand) EndCommand(st, cls, byte);
+}
+
+// The device-control filter drops escape sequences (ESC . x ... :) in front of the HP-GL scanner. Returns true
+// when it consumed the byte.
+bool FilterDeviceControl(PLTFirmState& st, std::uint8_t byte) {
+    switch (st.escState) {
+        case 0:
+            if (byte != 0x1B) return false;
+            st.escState = 1;
+            return true;
+        case 1:
+            if (byte == '.') {
+                st.escState = 2;
+                return true;
+            }
+            st.escState = 0;
+            return false;
+        case 2:
+            switch (byte) {
+                case '(': case ')': case 'A': case 'B': case 'E': case 'J': case 'K': case 'L': case 'O': case 'R':
+                case 'Y': case 'Z':
+                    st.escState = 0;
+                    return true;
+                case '@': case 'H': case 'I': case 'M': case 'N': case 'P': case 'Q': case 'S': case 'T':
+                    st.escState = 3;
+                    return true;
+                default:
+                    st.escState = 0;
+                    return false;
+            }
+        default:
+            if (byte == ':') st.escState = 0;
+            return true;
+    }
+}
+
+}  // namespace
+
+void FeedHpglByte(PLTFirmState& st, unsigned char byte) {
+    std::uint8_t cls = kHpglClasses[byte];
+    st.curByte = byte;
+    st.curClass = cls;
+    if ((st.escState != 0 || byte == 0x1B) && FilterDeviceControl(st, byte)) return;
+    switch (st.scanState) {
+        case 0:
+            RecognizeHpgl(st, cls, byte);
+            break;
+        case 1:
+            CollectParameter<true>(st, cls, byte);
+            break;
+        case 2:
+            AfterParameters(st, cls, byte);
+            break;
+        default:
+            Skipping(st, cls, byte);
+            break;
+    }
+    if (st.ready == 1) ExecuteCommand(st);
+}
+
+void FeedGpglByte(PLTFirmState& st, unsigned char byte) {
+    std::uint8_t cls = (byte == st.term1 || byte == st.term2) ? std::uint8_t{kClassTerminator} : kGpglClasses[byte];
+    st.curByte = byte;
+    st.curClass = cls;
+    do {
+        st.rescan = 0;
+        switch (st.scanState) {
+            case 0:
+                RecognizeGpgl(st, cls, byte);
+                break;
+            case 1:
+                CollectParameter<false>(st, cls, byte);
+                break;
+            case 2:
+                AfterParameters(st, cls, byte);
+                break;
+            default:
+                Skipping(st, cls, byte);
+                break;
+        }
+        if (st.ready == 1) ExecuteCommand(st);
+    } while (st.rescan != 0);
+}
+
+void FeedByte(PLTFirmState& st, unsigned char byte) {
+    if (st.dialect == 0) {
+        FeedHpglByte(st, byte);
+    } else {
+        FeedGpglByte(st, byte);
+    }
+    if (st.arcReady) HandOverArc(st);
+}
+
+void FeedBytes(PLTFirmState& st, const unsigned char* bytes, std::size_t size) {
+    if (st.dialect == 0) {
+        for (std::size_t i = 0; i < size; ++i) {
+            FeedHpglByte(st, bytes[i]);
+            if (st.arcReady) HandOverArc(st);
+        }
+    } else {
+        for (std::size_t i = 0; i < size; ++i) {
+            FeedGpglByte(st, bytes[i]);
+            if (st.arcReady) HandOverArc(st);
+        }
+    }
+}
+
+int DetectDialect(const unsigned char* bytes, std::size_t size) {
+    constexpr int kHpgl = 0, kGpgl = 2;
+    if (size > kDialectLookAhead) size = kDialectLookAhead;
+    unsigned pending = 0;  // 0: no first byte pending
+    for (std::size_t i = 0; i < size; ++i) {
+        unsigned b = bytes[i];
+        if (b >= '0' && b <= '9') {
+            if (pending != 0) return kGpgl;
+            continue;
+        }
+        if (b == 0x1B) return kHpgl;
+        if (b < 0x20 || b > 0x7A) {
+            pending = 0;
+            continue;
+        }
+        if (pending == 0) {
+            pending = b;
+            continue;
+        }
+        unsigned second = b | 0x20;
+        if (pending == '!' && second == 'g') return kHpgl;
+        std::uint16_t pair = static_cast<std::uint16_t>(((pending | 0x20) << 8) | second);
+        return FindHpglCommand(pair) != nullptr ? kHpgl : kGpgl;
+    }
+    return kGpgl;
+}
+
+}  // namespace vk
