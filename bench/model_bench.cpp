@@ -1,0 +1,74 @@
+// Appending Bezier points to one component through the store operation the importer uses, and the resident
+// memory the points take. Reports nanoseconds per point and resident bytes per point (a point is 56 bytes).
+#include <benchmark/benchmark.h>
+#include <vk/Vk.h>
+
+#include "model/CVkDataAccess.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// Resident set size of this process in bytes, from /proc/self/status (VmRSS, in kB).
+long ResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, 6, "VmRSS:") == 0) return std::stol(line.substr(6)) * 1024;
+    }
+    return -1;
+}
+
+void* FreshComponent() {
+    VkGiDeleteAllDocuments();
+    short index = 0;
+    void* layer = nullptr;
+    void* path = nullptr;
+    void* bezier = nullptr;
+    if (VkGiCreateDocument(0, &index) != 0 || VkGiCreateLayer(1, nullptr, &layer) != 0 ||
+        VkGiCreateArt(4, 3, nullptr, &path) != 0 || VkGiCreateArt(2, 5, path, &bezier) != 0)
+        return nullptr;
+    return bezier;
+}
+
+void AppendBezierPoints(benchmark::State& state) {
+    const long count = state.range(0);
+    CVkDataAccess& store = *CVkDataAccess::GetInstance();
+    double residentPerPoint = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        void* bezier = FreshComponent();
+        if (bezier == nullptr) {
+            state.SkipWithError("could not build the document");
+            return;
+        }
+        const long before = ResidentBytes();
+        VKBEZIERPOINT point{};
+        state.ResumeTiming();
+        for (long i = 0; i < count; ++i) {
+            point.anchor.x = point.inHandle.x = point.outHandle.x = static_cast<double>(i);
+            if (store.SetBezierPoint(bezier, &point) != 0) {
+                state.SkipWithError("append failed");
+                return;
+            }
+        }
+        state.PauseTiming();
+        residentPerPoint = static_cast<double>(ResidentBytes() - before) / static_cast<double>(count);
+        VkGiDeleteAllDocuments();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["ns_per_point"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * count),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["resident_bytes_per_point"] = residentPerPoint;
+}
+
+BENCHMARK(AppendBezierPoints)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
