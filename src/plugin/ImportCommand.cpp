@@ -1,0 +1,313 @@
+// The import command, its runner, the path drawer and the centring.
+#include "plugin/ImportCommand.h"
+
+#include <vk/VkGi.h>
+#include <vk/VkIm.h>
+#include <vk/VkVi.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "plugin/Localisation.h"
+#include "plugin/StepSizeDialog.h"
+#include "plugin/Suites.h"
+
+namespace vkplugin {
+
+namespace {
+
+using vkhost::HostErr;
+using vkhost::kNoErr;
+
+// Thrown by the runner and the drawer: ends them with the message of that number.
+struct ImportFailure {
+    int message;
+};
+
+constexpr unsigned char kTraceMask = 7;
+constexpr short kVifBezierComponent = 2;
+constexpr short kVifArcComponent = 5;
+
+class ScopedLocale {
+public:
+    ScopedLocale() : saved_(SaveLocale()) {}
+    ~ScopedLocale() { RestoreLocale(saved_); }
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+
+private:
+    SavedLocale saved_;
+};
+
+// A file path object of the host, released when it goes out of scope.
+class ScopedFilePath {
+public:
+    ScopedFilePath() = default;
+    ~ScopedFilePath() {
+        if (path_ != nullptr && FilePathSuite() != nullptr) FilePathSuite()->ReleaseFilePath(path_);
+    }
+    ScopedFilePath(const ScopedFilePath&) = delete;
+    ScopedFilePath& operator=(const ScopedFilePath&) = delete;
+    vkhost::FilePathHandle* Out() { return &path_; }
+    vkhost::FilePathHandle Get() const { return path_; }
+
+private:
+    vkhost::FilePathHandle path_ = nullptr;
+};
+
+// The path in the platform's 8-bit encoding; a failing host call leaves the command.
+std::string PlatformPath(vkhost::FilePathHandle path) {
+    vkhost::UnicodeStringHandle text = nullptr;
+    Check(FilePathSuite()->GetFullPath(path, &text));
+    char* block = nullptr;
+    const HostErr err = UnicodeStringSuite()->GetPlatformText(text, &block);
+    UnicodeStringSuite()->ReleaseString(text);
+    Check(err);
+    std::string result = block != nullptr ? block : "";
+    BlocksSuite()->FreeBlock(block);
+    return result;
+}
+
+std::string ModulePath(vkhost::PluginRef self) {
+    ScopedFilePath path;
+    Check(PluginsSuite()->GetPluginFilePath(self, path.Out()));
+    return PlatformPath(path.Get());
+}
+
+vkhost::HostPoint ToHostPoint(const VKPOINT& p) { return {ToHostCoordinate(p.x), ToHostCoordinate(p.y)}; }
+
+struct CurvePointsDeleter {
+    void operator()(VKCURVEPOINT* points) const { VkViFreePoints(points); }
+};
+
+// One VIF path drawn as a host path; throws ImportFailure.
+void DrawPathOrThrow(ImportTarget& target, void* path) {
+    vkhost::HostRect canvas{};
+    if (DocumentSuite()->GetMaxCanvasBounds(&canvas) != kNoErr) throw ImportFailure{5};
+    int closed = 1;
+    if (VkGiGetPathClosed(path, &closed) != 0) closed = 1;
+    if (ArtSuite()->NewArt(vkhost::kArtPath, vkhost::kPlaceFirstChild, target.group, &target.currentPath) !=
+        kNoErr)
+        throw ImportFailure{5};
+
+    // A 32-bit counter: a path of more than 65535 segments must not wrap round onto its first segment.
+    std::uint32_t counter = 0;
+    auto store = [&](const VKPOINT& anchor, const VKPOINT& in, const VKPOINT& out) {
+        const vkhost::PathSegment segment{ToHostPoint(anchor), ToHostPoint(in), ToHostPoint(out), true};
+        if (counter > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()) ||
+            PathSuite()->SetPathSegment(target.currentPath, static_cast<std::int32_t>(counter), &segment) != kNoErr)
+            throw ImportFailure{5};
+        ++counter;
+        const double h = segment.p.h, v = segment.p.v;
+        if (!(canvas.left < h && h < canvas.right && canvas.bottom < v && v < canvas.top)) throw ImportFailure{6};
+    };
+
+    // The VIF reads: a failed read has no point to draw, so it fails the path like a failed host call.
+    auto vif = [](unsigned long code) {
+        if (code != 0) throw ImportFailure{5};
+    };
+    void* component = nullptr;
+    vif(VkGiGetArtFirstChild(path, &component));
+    while (component != nullptr) {
+        short type = -1;
+        vif(VkGiGetArtType(component, &type));
+        long count = 0;
+        if (type == kVifBezierComponent) {
+            vif(VkGiGetPathSegmentCount(component, &count));
+            for (long i = 0; i < count; ++i) {
+                VKBEZIERPOINT point{};
+                vif(VkGiGetBezierPoint(component, i, &point));
+                store(point.anchor, point.inHandle, point.outHandle);
+            }
+        } else if (type == kVifArcComponent) {
+            vif(VkGiGetPathSegmentCount(component, &count));
+            for (long i = 0; i < count; ++i) {
+                VKARCPOINT arc{};
+                vif(VkGiGetArcPoint(component, i, &arc));
+                VKCURVEPOINT* raw = nullptr;
+                int curveCount = 0;
+                vif(VkViArcToCurves(&arc, &raw, &curveCount));
+                std::unique_ptr<VKCURVEPOINT, CurvePointsDeleter> curves(raw);
+                // Bezier points: p1 the anchor, p2 the in point, p3 the out point.
+                for (int k = 0; k < curveCount; ++k) store(curves.get()[k].p1, curves.get()[k].p2, curves.get()[k].p3);
+            }
+        }
+        vif(VkGiGetArtSibling(component, &component));
+    }
+
+    const vkhost::PathStyle style = ImportPathStyle();
+    if (PathStyleSuite()->SetPathStyle(target.currentPath, &style) != kNoErr) throw ImportFailure{5};
+    if (PathSuite()->SetPathClosed(target.currentPath, closed != 0) != kNoErr) throw ImportFailure{5};
+    if (counter == 0) throw ImportFailure{4};
+}
+
+}  // namespace
+
+double ToHostCoordinate(double millimetres) {
+    const double points = millimetres / kMillimetresPerPoint;
+    // Narrowing a finite double beyond the float range is undefined: saturate to the infinity that rounding
+    // would give, so such a point still fails the canvas test.
+    if (std::isnan(points)) return points;
+    if (points > FLT_MAX) return std::numeric_limits<double>::infinity();
+    if (points < -FLT_MAX) return -std::numeric_limits<double>::infinity();
+    return static_cast<double>(static_cast<float>(points));
+}
+
+vkhost::PathStyle ImportPathStyle() {
+    vkhost::PathStyle style{};
+    style.fillPaint = false;  // the fill colour and its overprint stay unset
+    style.strokePaint = true;
+    style.stroke.colour.kind = vkhost::kColourGrey;
+    style.stroke.colour.grey = 1.0;
+    style.stroke.overprint = false;
+    style.stroke.width = 0.25;
+    style.stroke.dash.count = 0;
+    style.stroke.cap = vkhost::kCapButt;
+    style.stroke.join = vkhost::kJoinMiter;
+    style.stroke.miterLimit = 1.0;
+    style.clip = false;
+    style.lockClip = false;
+    style.evenOddFill = false;
+    style.resolution = 800.0;
+    return style;
+}
+
+unsigned long DrawPath(void* target, void* path) {
+    try {
+        DrawPathOrThrow(*static_cast<ImportTarget*>(target), path);
+        return 0;
+    } catch (const ImportFailure& failure) {
+        UndoSuite()->UndoChanges();
+        return static_cast<unsigned long>(failure.message);
+    } catch (...) {
+        // Nothing but a code may travel back through the library's trace.
+        UndoSuite()->UndoChanges();
+        return 5;
+    }
+}
+
+int CentreImport(ImportTarget& target) {
+    vkhost::DocumentViewHandle view = nullptr;
+    vkhost::HostPoint centre{};
+    if (DocumentViewSuite()->GetNthDocumentView(0, &view) != kNoErr ||
+        DocumentViewSuite()->GetDocumentViewCenter(view, &centre) != kNoErr)
+        return 5;
+    vkhost::HostRect bounds{};
+    if (ArtSuite()->GetArtBounds(target.group, &bounds) != kNoErr) return 5;
+
+    // Single precision: each sum is rounded before it is halved, each difference after it is taken.
+    const float cx = static_cast<float>(bounds.left + bounds.right) * 0.5f;
+    const float cy = static_cast<float>(bounds.top + bounds.bottom) * 0.5f;
+    const float dx = static_cast<float>(centre.h - static_cast<double>(cx));
+    const float dy = static_cast<float>(centre.v - static_cast<double>(cy));
+
+    vkhost::HostMatrix move{};
+    RealMathSuite()->SetTranslationMatrix(&move, dx, dy);
+    vkhost::ArtHandle child = nullptr;
+    if (ArtSuite()->GetArtFirstChild(target.group, &child) != kNoErr) return 5;
+    while (child != nullptr) {
+        TransformArtSuite()->TransformArt(child, &move, 1.0, vkhost::kTransformGeometry);
+        if (ArtSuite()->GetArtSibling(child, &child) != kNoErr) return 5;
+    }
+    return 0;
+}
+
+void ShowImportMessage(int number) {
+    if (number < 1 || number > 6) return;
+    gLanguageIndex = GetLanguageIndex();
+    const auto id = static_cast<TextId>(static_cast<int>(TextId::kMessage1) + number - 1);
+    vkhost::UnicodeStringHandle text = nullptr;
+    Check(UnicodeStringSuite()->NewFromPlatform(Text(id, gLanguageIndex), &text));
+    const HostErr err = UserSuite()->Alert(text);
+    UnicodeStringSuite()->ReleaseString(text);
+    Check(err);
+}
+
+HostErr RunImport(ImportTarget& target, const char* path, double stepSize, bool nonInteractive) {
+    HostErr last = kNoErr;
+    try {
+        {
+            ScopedFilePath document;
+            if ((last = DocumentSuite()->GetDocumentFileSpecification(document.Out())) != kNoErr)
+                throw ImportFailure{1};
+        }
+        vkhost::LayerHandle layer = nullptr;
+        bool editable = false;
+        if ((last = LayerSuite()->GetCurrentLayer(&layer)) != kNoErr) throw ImportFailure{5};
+        last = LayerSuite()->GetLayerEditable(layer, &editable);
+        if (!editable) throw ImportFailure{2};
+        if (last != kNoErr) throw ImportFailure{5};
+
+        bool visible = false;
+        if ((last = LayerSuite()->GetCurrentLayer(&layer)) != kNoErr) throw ImportFailure{5};
+        last = LayerSuite()->GetLayerVisible(layer, &visible);
+        if (!visible) throw ImportFailure{2};
+        if (last != kNoErr) throw ImportFailure{5};
+
+        vkhost::ArtHandle layerArt = nullptr;
+        LayerSuite()->GetCurrentLayer(&layer);
+        ArtSuite()->GetFirstArtOfLayer(layer, &layerArt);
+        if ((last = ArtSuite()->NewArt(vkhost::kArtGroup, vkhost::kPlaceLastChild, layerArt, &target.group)) !=
+            kNoErr)
+            throw ImportFailure{5};
+
+        short documentIndex = -1;
+        double step = stepSize;
+        if (VkImPLTToVIF(path, 0, &documentIndex, &step) != 0) throw ImportFailure{3};
+
+        short layerCount = 0;
+        void* vifLayer = nullptr;
+        VkGiGetLayerCount(&layerCount);
+        VkGiGetLayer(&vifLayer, 0);
+        const unsigned long traced = VkGiTracePath(vifLayer, kTraceMask, &target, DrawPath);
+        if (traced == 6) throw ImportFailure{6};
+        if (traced != 0) throw ImportFailure{5};
+
+        if (!nonInteractive && CentreImport(target) != 0) throw ImportFailure{5};
+    } catch (const ImportFailure& failure) {
+        ShowImportMessage(failure.message);
+    }
+    return last;
+}
+
+void RunImportCommand(vkhost::PluginRef self) {
+    bool hideDialog = false;
+    PreferenceSuite()->GetBooleanPreference(kPreferencePrefix, "HideDialog", &hideDialog);
+    if (hideDialog) {
+        // Without the delivery preferences the path is empty (the file cannot be read: message 3) and the
+        // step size 0.0 (the importer's default).
+        char path[300] = "";
+        if (PreferenceSuite()->GetStringPreference(kPreferencePrefix, "DeliveryFilePath", path, sizeof path) !=
+            kNoErr)
+            path[0] = '\0';
+        double stepSize = 0.0;
+        if (PreferenceSuite()->GetRealPreference(kPreferencePrefix, "DeliveryStepSize", &stepSize) != kNoErr)
+            stepSize = 0.0;
+        ImportTarget target;
+        RunImport(target, path, stepSize, true);
+        return;
+    }
+
+    gLanguageIndex = GetLanguageIndex();
+    ScopedLocale restoreLocale;
+    ScopedFilePath chosen;
+    if (UserSuite()->OpenFileDialog(Text(TextId::kOpenFileTitle, gLanguageIndex), nullptr, nullptr,
+                                    chosen.Out()) != kNoErr)
+        return;
+    const std::string path = PlatformPath(chosen.Get());
+
+    SetNumericLocale(GetNumericLocaleName());
+    vkhost::WindowHandle mainWindow = nullptr;
+    if (ContextSuite()->GetPlatformAppWindow(&mainWindow) != kNoErr) mainWindow = nullptr;
+    const double stepSize = RunStepSizeDialog(ModulePath(self), mainWindow);
+    PreferenceSuite()->PutRealPreference(kPreferencePrefix, "StepSize", stepSize);
+
+    ImportTarget target;
+    RunImport(target, path.c_str(), stepSize, false);
+}
+
+}  // namespace vkplugin

@@ -1,0 +1,46 @@
+// The "Import Plot File..." command: choice of file and step size (or the delivery preferences), the import
+// into a new VIF document, and the drawing of its layer 0 as host paths in a new group of the current layer.
+#ifndef VK_PLUGIN_IMPORTCOMMAND_H
+#define VK_PLUGIN_IMPORTCOMMAND_H
+
+#include "host/HostInterface.h"
+
+namespace vkplugin {
+
+// Host coordinates are points: a model coordinate in millimetres is divided by this and rounded to single
+// precision.
+constexpr double kMillimetresPerPoint = 0.35277829;
+double ToHostCoordinate(double millimetres);
+
+constexpr const char kPreferencePrefix[] = "VelkorImportPlotFile";
+
+// The art the runner, the path drawer and the centring share.
+struct ImportTarget {
+    vkhost::ArtHandle group = nullptr;        // receives the imported paths
+    vkhost::ArtHandle currentPath = nullptr;  // the host path being filled
+};
+
+// What the import command answers to the host's "AI Go"; the host is always answered with 0 by the caller.
+void RunImportCommand(vkhost::PluginRef self);
+
+// The runner: imports the file and draws it; shows the message of the first failure. Returns the last status
+// a host call gave.
+vkhost::HostErr RunImport(ImportTarget& target, const char* path, double stepSize, bool nonInteractive);
+
+// Trace callback: one VIF path becomes one host path in the target's group. 0, or 4 (no segment), 5 (a failed
+// call) or 6 (an anchor on or beyond the canvas), after undoing every change of the command.
+unsigned long DrawPath(void* target, void* path);
+
+// Moves the group's children so that the centre of the group's bounds lies at the centre of the first view;
+// 0 or 5.
+int CentreImport(ImportTarget& target);
+
+// Shows message 1 to 6 in the host's current language; other numbers show nothing.
+void ShowImportMessage(int number);
+
+// The style of every imported path.
+vkhost::PathStyle ImportPathStyle();
+
+}  // namespace vkplugin
+
+#endif
