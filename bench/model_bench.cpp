@@ -5,6 +5,8 @@
 
 #include "model/CVkDataAccess.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -34,7 +36,8 @@ void* FreshComponent() {
     return bezier;
 }
 
-void AppendBezierPoints(benchmark::State& state) {
+// Appends `count` points per iteration; reports ns and resident bytes per point.
+void RunAppends(benchmark::State& state) {
     const long count = state.range(0);
     CVkDataAccess& store = *CVkDataAccess::GetInstance();
     double residentPerPoint = 0;
@@ -67,7 +70,29 @@ void AppendBezierPoints(benchmark::State& state) {
     state.counters["resident_bytes_per_point"] = residentPerPoint;
 }
 
+// Fresh memory for every fill: includes the kernel's first touch of every page the points occupy.
+void AppendBezierPoints(benchmark::State& state) { RunAppends(state); }
+
+// The allocator keeps freed memory (glibc: no mmap blocks, no trimming) and a fill outside the timing has
+// touched the pages once, so the time is that of the store operation and the storage alone. Resident bytes
+// are then not measurable (the pages are already resident) and read 0.
+void AppendBezierPointsWarm(benchmark::State& state) {
+    static const bool prepared = [] {
+        mallopt(M_MMAP_MAX, 0);
+        mallopt(M_TRIM_THRESHOLD, -1);
+        return true;
+    }();
+    (void)prepared;
+    void* bezier = FreshComponent();
+    VKBEZIERPOINT point{};
+    CVkDataAccess& store = *CVkDataAccess::GetInstance();
+    for (long i = 0; i < state.range(0) && bezier != nullptr; ++i) store.SetBezierPoint(bezier, &point);
+    VkGiDeleteAllDocuments();
+    RunAppends(state);
+}
+
 BENCHMARK(AppendBezierPoints)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(AppendBezierPointsWarm)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

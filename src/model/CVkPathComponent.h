@@ -5,12 +5,12 @@
 #define VK_MODEL_CVKPATHCOMPONENT_H
 
 #include "model/CVkArt.h"
+#include "model/CVkPointArray.h"
 
 #include <vk/VkTypes.h>
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 class CVkPathComponent : public CVkArt {
 public:
@@ -58,7 +58,7 @@ public:
     // point, and the run is re-closed at the new start.
     void SortPoints(long k, std::int32_t closedJoin);
 
-    const std::vector<VKBEZIERPOINT>& Points() const { return points_; }
+    const CVkPointArray<VKBEZIERPOINT>& Points() const { return points_; }
     const VKPOINT& GetStartIn() const { return startIn_; }
     const VKPOINT& GetEndOut() const { return endOut_; }
     std::int32_t GetEndOutSet() const { return endOutSet_; }
@@ -66,7 +66,7 @@ public:
 private:
     CVkBezier(const CVkBezier& source) = default;
 
-    std::vector<VKBEZIERPOINT> points_;
+    CVkPointArray<VKBEZIERPOINT> points_;
     VKPOINT startIn_{0, 0};
     VKPOINT endOut_{0, 0};
     std::int32_t endOutSet_ = 0;
@@ -83,11 +83,11 @@ public:
     unsigned long GetArcPoint(long index, VKARCPOINT* arc) const;  // (5,6) outside the records
     unsigned long EraseArcPoint(long index);                       // (5,6) outside the records
 
-    const std::vector<VKARCPOINT>& Points() const { return points_; }
+    const CVkPointArray<VKARCPOINT>& Points() const { return points_; }
 
 private:
     CVkArc(const CVkArc& source) = default;
-    std::vector<VKARCPOINT> points_;
+    CVkPointArray<VKARCPOINT> points_;
 };
 
 // No operation of the document API adds spline points; a copy carries its source's points, and code of the
@@ -101,12 +101,12 @@ public:
 
     unsigned long GetSplinePoint(long index, VKPOINT* point) const;  // (5,6) outside the points
 
-    std::vector<VKPOINT>& Points() { return points_; }
-    const std::vector<VKPOINT>& Points() const { return points_; }
+    CVkPointArray<VKPOINT>& Points() { return points_; }
+    const CVkPointArray<VKPOINT>& Points() const { return points_; }
 
 private:
     CVkSpline(const CVkSpline& source) = default;
-    std::vector<VKPOINT> points_;
+    CVkPointArray<VKPOINT> points_;
 };
 
 #endif

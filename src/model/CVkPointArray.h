@@ -1,0 +1,118 @@
+// Contiguous storage for the records of path components (Bezier points, arc records, spline points).
+//
+// The records are trivially copyable, so the array grows with realloc: a large block is extended in place or
+// remapped by the allocator, and the records already stored are neither copied nor touched again. A plain
+// vector copies every record into fresh memory at each doubling, which on a large component costs more in
+// first-touch page faults than the records themselves.
+#ifndef VK_MODEL_CVKPOINTARRAY_H
+#define VK_MODEL_CVKPOINTARRAY_H
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+template <class T>
+class CVkPointArray {
+    static_assert(std::is_trivially_copyable<T>::value, "records are moved with memcpy and realloc");
+
+public:
+    using value_type = T;
+    using iterator = T*;
+    using const_iterator = const T*;
+
+    CVkPointArray() = default;
+    CVkPointArray(std::initializer_list<T> records) { assign(records.begin(), records.size()); }
+    CVkPointArray(const CVkPointArray& other) { assign(other.data_, other.size_); }
+    CVkPointArray(CVkPointArray&& other) noexcept { swap(other); }
+    CVkPointArray& operator=(const CVkPointArray& other) {
+        if (this != &other) {
+            CVkPointArray copy(other);
+            swap(copy);
+        }
+        return *this;
+    }
+    CVkPointArray& operator=(CVkPointArray&& other) noexcept {
+        swap(other);
+        return *this;
+    }
+    CVkPointArray& operator=(std::initializer_list<T> records) {
+        CVkPointArray copy(records);
+        swap(copy);
+        return *this;
+    }
+    ~CVkPointArray() { std::free(data_); }
+
+    void swap(CVkPointArray& other) noexcept {
+        std::swap(data_, other.data_);
+        std::swap(size_, other.size_);
+        std::swap(capacity_, other.capacity_);
+    }
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T* data() { return data_; }
+    const T* data() const { return data_; }
+    T& operator[](std::size_t i) { return data_[i]; }
+    const T& operator[](std::size_t i) const { return data_[i]; }
+    T& front() { return data_[0]; }
+    const T& front() const { return data_[0]; }
+    T& back() { return data_[size_ - 1]; }
+    const T& back() const { return data_[size_ - 1]; }
+    T* begin() { return data_; }
+    T* end() { return data_ + size_; }
+    const T* begin() const { return data_; }
+    const T* end() const { return data_ + size_; }
+
+    void push_back(const T& record) {
+        const T copy = record;  // `record` may live in this array and move when it grows
+        if (size_ == capacity_) Grow(size_ + 1);
+        data_[size_++] = copy;
+    }
+    void pop_back() { --size_; }
+    // Inserts before `at` (begin() .. end()); returns the new record's place.
+    T* insert(T* at, const T& record) {
+        const std::size_t index = static_cast<std::size_t>(at - data_);
+        const T copy = record;
+        if (size_ == capacity_) Grow(size_ + 1);
+        std::memmove(data_ + index + 1, data_ + index, (size_ - index) * sizeof(T));
+        data_[index] = copy;
+        ++size_;
+        return data_ + index;
+    }
+    T* erase(T* at) {
+        const std::size_t index = static_cast<std::size_t>(at - data_);
+        std::memmove(data_ + index, data_ + index + 1, (size_ - index - 1) * sizeof(T));
+        --size_;
+        return data_ + index;
+    }
+    void clear() { size_ = 0; }
+
+private:
+    void assign(const T* records, std::size_t count) {
+        if (count == 0) return;
+        Grow(count);
+        std::memcpy(data_, records, count * sizeof(T));
+        size_ = count;
+    }
+    // Doubling keeps appends amortised constant; the byte count never overflows a size_t.
+    void Grow(std::size_t needed) {
+        const std::size_t limit = static_cast<std::size_t>(-1) / sizeof(T);
+        if (needed > limit) throw std::bad_alloc();
+        std::size_t capacity = capacity_ == 0 ? 16 : (capacity_ > limit / 2 ? limit : capacity_ * 2);
+        if (capacity < needed) capacity = needed;
+        void* grown = std::realloc(data_, capacity * sizeof(T));
+        if (grown == nullptr) throw std::bad_alloc();
+        data_ = static_cast<T*>(grown);
+        capacity_ = capacity;
+    }
+
+    T* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+#endif
