@@ -58,8 +58,8 @@ void MapPoint(const VKVIFMATRIX& matrix, VKBEZIERPOINT& point);
 // segment, mapped through the path's matrix. `matrix` receives that matrix (it must outlive the walker).
 OutlineWalker PathWalker(void* path, VKVIFMATRIX& matrix);
 
-// Sum of (x2 - x1)(y2 + y1) / 2 over consecutive points of every polyline: twice the signed area below the
-// outline, positive for a clockwise outline (y growing upwards).
+// Sum of (x2 - x1)(y2 + y1) / 2 over consecutive points of every polyline (the trapezoids between each piece
+// and the x axis): the enclosed area, positive for a clockwise outline (y growing upwards).
 double ShoelaceSum(const std::vector<Polyline>& outline);
 
 // The winding angle of the outline around p: the sum of the signed angles at p from each polyline point to
