@@ -29,6 +29,15 @@ struct ImportFailure {
 };
 
 constexpr unsigned char kTraceMask = 7;
+
+// Rounds to single precision. The value passes through a volatile float because GCC 12's vectoriser folds a
+// narrowing followed by a widening away for some groups of statements, which would hand the host unrounded
+// coordinates.
+float Single(double x) {
+    volatile float f = static_cast<float>(x);
+    return f;
+}
+
 constexpr short kVifBezierComponent = 2;
 constexpr short kVifArcComponent = 5;
 
@@ -154,7 +163,7 @@ double ToHostCoordinate(double millimetres) {
     if (std::isnan(points)) return points;
     if (points > FLT_MAX) return std::numeric_limits<double>::infinity();
     if (points < -FLT_MAX) return -std::numeric_limits<double>::infinity();
-    return static_cast<double>(static_cast<float>(points));
+    return Single(points);
 }
 
 vkhost::PathStyle ImportPathStyle() {
@@ -200,10 +209,10 @@ int CentreImport(ImportTarget& target) {
     if (ArtSuite()->GetArtBounds(target.group, &bounds) != kNoErr) return 5;
 
     // Single precision: each sum is rounded before it is halved, each difference after it is taken.
-    const float cx = static_cast<float>(bounds.left + bounds.right) * 0.5f;
-    const float cy = static_cast<float>(bounds.top + bounds.bottom) * 0.5f;
-    const float dx = static_cast<float>(centre.h - static_cast<double>(cx));
-    const float dy = static_cast<float>(centre.v - static_cast<double>(cy));
+    const float cx = Single(Single(bounds.left + bounds.right) * 0.5f);
+    const float cy = Single(Single(bounds.top + bounds.bottom) * 0.5f);
+    const float dx = Single(centre.h - static_cast<double>(cx));
+    const float dy = Single(centre.v - static_cast<double>(cy));
 
     vkhost::HostMatrix move{};
     RealMathSuite()->SetTranslationMatrix(&move, dx, dy);

@@ -1,4 +1,4 @@
-// Shared pieces of the module tests: a host with the module loaded and started, spec texts in a code page,
+// Shared pieces of the module tests: a host with the module loaded and started, the expected texts in their code pages,
 // plot files in a temporary folder, and the library functions of the loaded module.
 #ifndef VK_TESTS_PLUGIN_MODULEHARNESS_H
 #define VK_TESTS_PLUGIN_MODULEHARNESS_H

@@ -1,0 +1,119 @@
+// The stand-in host's own behaviour that the module's results rest on: tight bounds of path geometry,
+// placement of new art, and the undo of a command's changes through the suites.
+#include <gtest/gtest.h>
+
+#include "host/Host.h"
+#include "host/HostModel.h"
+
+namespace {
+
+using vkhost::Art;
+using vkhost::HostPoint;
+using vkhost::HostRect;
+using vkhost::PathSegment;
+
+PathSegment Corner(double h, double v) { return {{h, v}, {h, v}, {h, v}, true}; }
+
+void ExpectRect(const HostRect& got, const HostRect& want) {
+    EXPECT_DOUBLE_EQ(got.left, want.left);
+    EXPECT_DOUBLE_EQ(got.top, want.top);
+    EXPECT_DOUBLE_EQ(got.right, want.right);
+    EXPECT_DOUBLE_EQ(got.bottom, want.bottom);
+}
+
+TEST(HostModel, BoundsFollowTheCurvesNotTheirDirectionPoints) {
+    struct Case {
+        const char* what;
+        std::vector<PathSegment> segments;
+        bool closed;
+        HostRect bounds;
+    };
+    const Case cases[] = {
+        {"single anchor", {Corner(3, 4)}, false, {3, 4, 3, 4}},
+        {"polyline", {Corner(0, 0), Corner(10, 0), Corner(10, 5)}, false, {0, 5, 10, 0}},
+        // From (0,0) out (0,10) to in (10,10) at (10,0): x(t) is monotone, y(t) = 30 t (1-t) peaks at t = 1/2
+        // with 30/4 = 7.5, well inside the direction points' 10.
+        {"arch", {{{0, 0}, {0, 0}, {0, 10}, true}, {{10, 0}, {10, 10}, {10, 0}, true}}, false, {0, 7.5, 10, 0}},
+        // Closed: the closing curve from (10,0) out (10,-10) back to (0,0) in (0,-10) dips to -7.5.
+        {"closed arch",
+         {{{0, 0}, {0, -10}, {0, 10}, true}, {{10, 0}, {10, 10}, {10, -10}, true}},
+         true,
+         {0, 7.5, 10, -7.5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Art path(vkhost::kArtPath);
+        path.segments = c.segments;
+        path.closed = c.closed;
+        auto bounds = path.Bounds();
+        ASSERT_TRUE(bounds);
+        ExpectRect(*bounds, c.bounds);
+    }
+    Art empty(vkhost::kArtGroup);
+    EXPECT_FALSE(empty.Bounds());
+}
+
+TEST(HostModel, PlacementsAndGroupBounds) {
+    vkhost::Layer layer("L");
+    Art& root = layer.Group();
+    Art* a = root.Place(std::make_unique<Art>(vkhost::kArtPath), vkhost::kPlaceFirstChild);
+    Art* b = root.Place(std::make_unique<Art>(vkhost::kArtPath), vkhost::kPlaceFirstChild);
+    Art* c = root.Place(std::make_unique<Art>(vkhost::kArtGroup), vkhost::kPlaceLastChild);
+    Art* d = a->Place(std::make_unique<Art>(vkhost::kArtPath), vkhost::kPlaceBefore);
+    ASSERT_EQ(root.Children().size(), 4u);
+    EXPECT_EQ(root.FirstChild(), b);
+    EXPECT_EQ(b->NextSibling(), d);
+    EXPECT_EQ(d->NextSibling(), a);
+    EXPECT_EQ(a->NextSibling(), c);
+    EXPECT_EQ(c->NextSibling(), nullptr);
+    EXPECT_EQ(a->Place(std::make_unique<Art>(vkhost::kArtPath), vkhost::kPlaceFirstChild), nullptr);
+    EXPECT_EQ(root.Place(std::make_unique<Art>(vkhost::kArtPath), vkhost::kPlaceAfter), nullptr);
+    a->segments = {Corner(-1, 2)};
+    b->segments = {Corner(5, -3)};
+    auto bounds = root.Bounds();
+    ASSERT_TRUE(bounds);
+    ExpectRect(*bounds, {-1, 2, 5, -3});
+}
+
+TEST(HostModel, UndoRevertsEveryChangeOfTheCommand) {
+    vkhost::Host host;
+    vkhost::Document& doc = host.NewDocument();
+    const vkhost::ArtSuite* art = nullptr;
+    const vkhost::PathSuite* path = nullptr;
+    const vkhost::TransformArtSuite* transform = nullptr;
+    const vkhost::UndoSuite* undo = nullptr;
+    ASSERT_EQ(host.AcquireSuite("AI Art Suite", 17, reinterpret_cast<const void**>(&art)), 0);
+    ASSERT_EQ(host.AcquireSuite("AI Path Suite", 11, reinterpret_cast<const void**>(&path)), 0);
+    ASSERT_EQ(host.AcquireSuite("AI Transform Art Suite", 3, reinterpret_cast<const void**>(&transform)), 0);
+    ASSERT_EQ(host.AcquireSuite("AI Undo Suite", 7, reinterpret_cast<const void**>(&undo)), 0);
+    EXPECT_EQ(host.AcquireSuite("AI Art Suite", 16, reinterpret_cast<const void**>(&art)),
+              vkhost::kErrSuiteUnavailable);
+
+    // Art made before the command stays; everything the command does goes.
+    Art& layerArt = doc.currentLayer->Group();
+    Art* kept = layerArt.Place(std::make_unique<Art>(vkhost::kArtPath), vkhost::kPlaceFirstChild);
+    kept->segments = {Corner(1, 1)};
+    vkhost::ArtHandle group = nullptr, p = nullptr;
+    ASSERT_EQ(art->NewArt(vkhost::kArtGroup, vkhost::kPlaceLastChild, &layerArt, &group), 0);
+    ASSERT_EQ(art->NewArt(vkhost::kArtPath, vkhost::kPlaceFirstChild, group, &p), 0);
+    const PathSegment s = Corner(2, 3);
+    ASSERT_EQ(path->SetPathSegment(p, 0, &s), 0);
+    EXPECT_EQ(path->SetPathSegment(p, 2, &s), vkhost::kErrBadParameter);  // no gaps
+    ASSERT_EQ(path->SetPathSegment(kept, 0, &s), 0);
+    ASSERT_EQ(path->SetPathClosed(kept, true), 0);
+    const vkhost::HostMatrix move = {1, 0, 0, 1, 10, 20};
+    ASSERT_EQ(transform->TransformArt(&layerArt, &move, 1, vkhost::kTransformGeometry), 0);
+    ExpectRect(*kept->Bounds(), {12, 23, 12, 23});
+
+    ASSERT_EQ(undo->UndoChanges(), 0);
+    ASSERT_EQ(layerArt.Children().size(), 1u);
+    EXPECT_EQ(layerArt.FirstChild(), kept);
+    EXPECT_FALSE(kept->closed);
+    ExpectRect(*kept->Bounds(), {1, 1, 1, 1});
+    EXPECT_FALSE(Art::IsLive(p));
+
+    doc.currentLayer->editable = false;
+    EXPECT_EQ(art->NewArt(vkhost::kArtPath, vkhost::kPlaceFirstChild, &layerArt, &p), vkhost::kErrLocked);
+}
+
+}  // namespace
