@@ -12,28 +12,27 @@
 
 namespace vk {
 
-std::int32_t SaturateToInt32(double value) {
-    if (value != value) return 0;
-    if (value >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
-    if (value <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(value);
+namespace {
+
+// floor(v + 0.5) as a double: exact for every double (beyond 2^52 a double is a whole number already).
+inline double FloorHalfUp(double v) {
+    double t = v + 0.5;
+    if (std::fabs(t) < 4503599627370496.0) {
+        double i = static_cast<double>(static_cast<std::int64_t>(t));
+        return i > t ? i - 1.0 : i;
+    }
+    return t;  // whole already, infinite, or not a number
 }
 
-std::int32_t SaturateToInt32(std::int64_t value) {
-    if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(value);
-}
-
-std::int32_t RoundHalfUp(double value) { return SaturateToInt32(std::floor(value + 0.5)); }
-
-PlotterPoint ToPlotter(const PLTFirmState& st, double x, double y) {
+// The rounded coordinate plus its offset is formed exactly in double precision (both are whole numbers far
+// below 2^53 whenever the sum can fall inside 32 bits) and saturated once.
+inline PlotterPoint Convert(const PLTFirmState& st, double x, double y) {
     if (st.dialect == 0) {
         if (st.scaling == 1) {
             x *= st.scaleX;
             y *= st.scaleY;
         }
-        std::int64_t px = RoundHalfUp(x), py = RoundHalfUp(y);
+        double px = FloorHalfUp(x), py = FloorHalfUp(y);
         if (st.rotated) {
             return {SaturateToInt32(-(py + st.offsetX)), SaturateToInt32(px + st.offsetY)};
         }
@@ -48,13 +47,16 @@ PlotterPoint ToPlotter(const PLTFirmState& st, double x, double y) {
         x *= st.scaleX;
         y *= st.scaleY;
     }
-    std::int64_t px = RoundHalfUp(x), py = RoundHalfUp(y);
-    return {SaturateToInt32(px + st.gpOffsetX), SaturateToInt32(py + st.gpOffsetY)};
+    return {SaturateToInt32(FloorHalfUp(x) + st.gpOffsetX), SaturateToInt32(FloorHalfUp(y) + st.gpOffsetY)};
 }
 
+}  // namespace
+
+PlotterPoint ToPlotter(const PLTFirmState& st, double x, double y) { return Convert(st, x, y); }
+
 void DrawTo(PLTFirmState& st, double x, double y) {
-    PlotterPoint from = ToPlotter(st, st.curX, st.curY);
-    PlotterPoint to = ToPlotter(st, x, y);
+    PlotterPoint from = Convert(st, st.curX, st.curY);
+    PlotterPoint to = Convert(st, x, y);
     st.segX0 = from.x;
     st.segY0 = from.y;
     st.segX1 = to.x;

@@ -19,12 +19,30 @@ struct PlotterPoint {
     std::int32_t x, y;
 };
 
-// A double as a 32-bit plotter coordinate: NaN gives 0, values beyond the range give its nearest end.
-std::int32_t SaturateToInt32(double value);
-std::int32_t SaturateToInt32(std::int64_t value);
+// A double as a 32-bit plotter coordinate (truncated): NaN gives 0, values beyond the range give its nearest
+// end.
+inline std::int32_t SaturateToInt32(double value) {
+    if (value != value) return 0;
+    if (value >= 2147483647.0) return 2147483647;
+    if (value <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<std::int32_t>(value);
+}
+
+inline std::int32_t SaturateToInt32(std::int64_t value) {
+    if (value > 2147483647) return 2147483647;
+    if (value < -2147483647 - 1) return -2147483647 - 1;
+    return static_cast<std::int32_t>(value);
+}
 
 // floor(v + 0.5) as a 32-bit coordinate (halves upward), saturated.
-std::int32_t RoundHalfUp(double value);
+inline std::int32_t RoundHalfUp(double value) {
+    double t = value + 0.5;
+    if (t >= -2147483648.0 && t < 2147483648.0) {
+        std::int32_t i = static_cast<std::int32_t>(t);  // toward zero; one less for negative non-integers
+        return i > t ? i - 1 : i;
+    }
+    return t != t ? 0 : (t > 0 ? 2147483647 : -2147483647 - 1);
+}
 
 PlotterPoint ToPlotter(const PLTFirmState& state, double x, double y);
 

@@ -34,8 +34,6 @@ struct PLTFirmState {
     std::int16_t scanState;      // 0 expecting a command, 1 parameters, 2 parameters complete, 3 skipping
     std::int16_t rescan;         // GP-GL: process the current byte again in the new state
     std::int16_t escState;       // HP-GL device-control filter, 0 to 3
-    std::uint8_t curByte;
-    std::uint8_t curClass;
     std::int16_t ready;          // 0 nothing, 1 execute now, 2 execute at the end of the command
     std::int16_t mnemonicState;  // 0 none, 1 '!' seen, 2 '!' and a letter, 3 one letter
     std::uint16_t mnemonic;      // first byte in the high half
@@ -47,10 +45,13 @@ struct PLTFirmState {
     std::uint8_t sign;      // '-', '+' or space
     std::uint8_t nextSign;
     std::int16_t codeMode;  // character codes: 0 decimal, 1 after '&', 2 after "&h"
-    std::int16_t intDigitCount;
-    std::int16_t fracDigitCount;
-    std::uint8_t intDigits[8];  // also holds the digits of a character code (at most five)
-    std::uint8_t fracDigits[9];
+    std::int16_t intDigitCount;   // at most 8
+    std::int16_t fracDigitCount;  // at most 9 (HP-GL) or 1 (GP-GL)
+    // The digits of the number being read, integer digits then fraction digits, as one decimal integer
+    // (below 10^17). The integer value is digitValue / 10^fracDigitCount; the first fraction digit decides
+    // the rounding of integer parameters.
+    std::uint64_t digitValue;
+    std::uint8_t intDigits[8];  // the digits of a character code (at most five), as bytes
     std::int16_t paramCount;
     alignas(8) unsigned char params[kParamAreaSize];
     unsigned char* paramCursor;  // next free byte of params

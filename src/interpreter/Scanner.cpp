@@ -65,6 +65,9 @@ enum ReaderResult : int {
     kReadError = 4,
 };
 
+constexpr std::uint64_t kPowersOfTen[10] = {1,      10,      100,      1000,      10000,
+                                           100000, 1000000, 10000000, 100000000, 1000000000};
+
 // Powers 10^0 to 10^-11 for the fraction digits of a real.
 constexpr double kNegativePowersOfTen[12] = {1.0,  1e-1, 1e-2, 1e-3, 1e-4,  1e-5,
                                              1e-6, 1e-7, 1e-8, 1e-9, 1e-10, 1e-11};
@@ -80,6 +83,7 @@ inline void StoreParam(PLTFirmState& st, const void* value, std::size_t size) {
 }
 
 inline void ClearNumber(PLTFirmState& st) {
+    st.digitValue = 0;
     st.intDigitCount = 0;
     st.fracDigitCount = 0;
     st.numStarted = 0;
@@ -87,18 +91,21 @@ inline void ClearNumber(PLTFirmState& st) {
 }
 
 // Converts and stores the number read so far as the current parameter type.
-void CompleteNumber(PLTFirmState& st) {
+inline void CompleteNumber(PLTFirmState& st) {
     if (st.paramType == kParamInteger) {
-        std::int32_t value = 0;
-        for (int i = 0; i < st.intDigitCount; ++i) value = value * 10 + st.intDigits[i];
-        if (st.fracDigitCount > 0 && st.fracDigits[0] > 4) value += 1;
+        std::int32_t value;  // at most 8 integer digits
+        if (st.fracDigitCount == 0) {
+            value = static_cast<std::int32_t>(st.digitValue);
+        } else {
+            std::uint64_t scale = kPowersOfTen[st.fracDigitCount];
+            value = static_cast<std::int32_t>(st.digitValue / scale);
+            if ((st.digitValue / (scale / 10)) % 10 > 4) value += 1;  // the first fraction digit rounds
+        }
         if (st.sign == '-') value = -value;
         StoreParam(st, &value, sizeof value);
     } else {
-        std::uint64_t digits = 0;  // at most 8 + 9 decimal digits: below 10^17
-        for (int i = 0; i < st.intDigitCount; ++i) digits = digits * 10 + st.intDigits[i];
-        for (int i = 0; i < st.fracDigitCount; ++i) digits = digits * 10 + st.fracDigits[i];
-        double value = static_cast<double>(digits) * kNegativePowersOfTen[st.fracDigitCount];
+        double value = static_cast<double>(static_cast<std::int64_t>(st.digitValue));
+        if (st.fracDigitCount != 0) value *= kNegativePowersOfTen[st.fracDigitCount];
         if (st.sign == '-') value = -value;
         StoreParam(st, &value, sizeof value);
     }
@@ -125,6 +132,25 @@ inline void EndCommand(PLTFirmState& st, std::uint8_t cls, std::uint8_t byte) {
     if (st.ready == 2) st.ready = 1;
 }
 
+// A digit of a number: fraction digits beyond the dialect's limit are dropped, a ninth integer digit is an
+// error.
+template <bool kHpgl>
+inline int AddDigit(PLTFirmState& st, std::uint8_t byte) {
+    if (st.pointSeen) {
+        constexpr int kMaxFraction = kHpgl ? 9 : 1;
+        if (st.fracDigitCount < kMaxFraction) {
+            st.digitValue = st.digitValue * 10 + static_cast<unsigned>(byte - '0');
+            ++st.fracDigitCount;
+        }
+    } else {
+        if (st.intDigitCount == 8) return kReadError;
+        st.digitValue = st.digitValue * 10 + static_cast<unsigned>(byte - '0');
+        ++st.intDigitCount;
+    }
+    st.numStarted = 1;
+    return kReadContinue;
+}
+
 template <bool kHpgl>
 int ReadNumber(PLTFirmState& st, std::uint8_t cls, std::uint8_t byte) {
     switch (cls) {
@@ -145,15 +171,7 @@ int ReadNumber(PLTFirmState& st, std::uint8_t cls, std::uint8_t byte) {
             return kReadContinue;
         }
         case kClassDigit:
-            if (st.pointSeen) {
-                constexpr int kMaxFraction = kHpgl ? 9 : 1;
-                if (st.fracDigitCount < kMaxFraction) st.fracDigits[st.fracDigitCount++] = byte - '0';
-            } else {
-                if (st.intDigitCount == 8) return kReadError;
-                st.intDigits[st.intDigitCount++] = byte - '0';
-            }
-            st.numStarted = 1;
-            return kReadContinue;
+            return AddDigit<kHpgl>(st, byte);
         case kClassPoint:
             if (st.pointSeen) return kReadError;
             st.pointSeen = 1;
@@ -340,6 +358,9 @@ void RecognizeGpgl(PLTFirmState& st, std::uint8_t cls, std::uint8_t byte) {
 }
 
 template <bool kHpgl>
+void HandleReaderResult(PLTFirmState& st, int result);
+
+template <bool kHpgl>
 void CollectParameter(PLTFirmState& st, std::uint8_t cls, std::uint8_t byte) {
     int result;
     switch (st.paramType) {
@@ -362,6 +383,11 @@ void CollectParameter(PLTFirmState& st, std::uint8_t cls, std::uint8_t byte) {
         default:
             return;
     }
+    HandleReaderResult<kHpgl>(st, result);
+}
+
+template <bool kHpgl>
+void HandleReaderResult(PLTFirmState& st, int result) {
     switch (result) {
         case kReadParamDone: {
             const ParamFormat& format = kParamFormats[st.format];
@@ -448,10 +474,16 @@ bool FilterDeviceControl(PLTFirmState& st, std::uint8_t byte) {
 
 }  // namespace
 
-void FeedHpglByte(PLTFirmState& st, unsigned char byte) {
+namespace {
+
+inline void HpglStep(PLTFirmState& st, unsigned char byte) {
     std::uint8_t cls = kHpglClasses[byte];
-    st.curByte = byte;
-    st.curClass = cls;
+    // The digits of coordinates are most of a plot file: they take the short way (a digit never reaches the
+    // device-control filter's consuming states here and never makes a command ready).
+    if (cls == kClassDigit && st.scanState == 1 && st.paramType <= kParamReal && st.escState == 0) {
+        if (AddDigit<true>(st, byte) != kReadContinue) HandleReaderResult<true>(st, kReadError);
+        return;
+    }
     if ((st.escState != 0 || byte == 0x1B) && FilterDeviceControl(st, byte)) return;
     switch (st.scanState) {
         case 0:
@@ -470,10 +502,12 @@ void FeedHpglByte(PLTFirmState& st, unsigned char byte) {
     if (st.ready == 1) ExecuteCommand(st);
 }
 
-void FeedGpglByte(PLTFirmState& st, unsigned char byte) {
+inline void GpglStep(PLTFirmState& st, unsigned char byte) {
     std::uint8_t cls = (byte == st.term1 || byte == st.term2) ? std::uint8_t{kClassTerminator} : kGpglClasses[byte];
-    st.curByte = byte;
-    st.curClass = cls;
+    if (cls == kClassDigit && st.scanState == 1 && st.paramType <= kParamReal) {
+        if (AddDigit<false>(st, byte) != kReadContinue) HandleReaderResult<false>(st, kReadError);
+        return;
+    }
     do {
         st.rescan = 0;
         switch (st.scanState) {
@@ -494,11 +528,16 @@ void FeedGpglByte(PLTFirmState& st, unsigned char byte) {
     } while (st.rescan != 0);
 }
 
+}  // namespace
+
+void FeedHpglByte(PLTFirmState& st, unsigned char byte) { HpglStep(st, byte); }
+void FeedGpglByte(PLTFirmState& st, unsigned char byte) { GpglStep(st, byte); }
+
 void FeedByte(PLTFirmState& st, unsigned char byte) {
     if (st.dialect == 0) {
-        FeedHpglByte(st, byte);
+        HpglStep(st, byte);
     } else {
-        FeedGpglByte(st, byte);
+        GpglStep(st, byte);
     }
     if (st.arcReady) HandOverArc(st);
 }
@@ -506,12 +545,43 @@ void FeedByte(PLTFirmState& st, unsigned char byte) {
 void FeedBytes(PLTFirmState& st, const unsigned char* bytes, std::size_t size) {
     if (st.dialect == 0) {
         for (std::size_t i = 0; i < size; ++i) {
-            FeedHpglByte(st, bytes[i]);
+            // A run of integer digits inside a number goes through a tight loop: the same steps as HpglStep
+            // takes for each of them, without leaving the digit state between bytes.
+            if (st.scanState == 1 && st.paramType <= kParamReal && st.escState == 0 && !st.pointSeen) {
+                bool consumed = false;
+                std::uint64_t value = st.digitValue;
+                int count = st.intDigitCount;
+                std::size_t start = i;
+                while (i < size && kHpglClasses[bytes[i]] == kClassDigit) {
+                    if (count == 8) {
+                        consumed = true;
+                        break;
+                    }
+                    value = value * 10 + static_cast<unsigned>(bytes[i] - '0');
+                    ++count;
+                    ++i;
+                }
+                st.digitValue = value;
+                st.intDigitCount = static_cast<std::int16_t>(count);
+                if (i != start) st.numStarted = 1;
+                if (consumed) HandleReaderResult<true>(st, kReadError);  // the ninth digit is consumed by the error
+                if (i == size) break;
+                if (consumed) continue;
+                // A separator after a number completes it, as the number reader would.
+                if (kHpglClasses[bytes[i]] == kClassSeparator && st.numStarted) {
+                    CompleteNumber(st);
+                    HandleReaderResult<true>(st, kReadParamDone);
+                    if (st.ready == 1) ExecuteCommand(st);
+                    if (st.arcReady) HandOverArc(st);
+                    continue;
+                }
+            }
+            HpglStep(st, bytes[i]);
             if (st.arcReady) HandOverArc(st);
         }
     } else {
         for (std::size_t i = 0; i < size; ++i) {
-            FeedGpglByte(st, bytes[i]);
+            GpglStep(st, bytes[i]);
             if (st.arcReady) HandOverArc(st);
         }
     }

@@ -1,0 +1,114 @@
+// Interpreter throughput: generated HP-GL and GP-GL polyline files of about 10 MB, fed through the scanner,
+// command set and drawing primitives into a sink that only counts.
+#include "foundation/Guard.h"
+#include "interpreter/Interpreter.h"
+#include "interpreter/PLTFirmState.h"
+#include "interpreter/PlotSink.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace {
+
+class CountingSink : public vk::PlotSink {
+public:
+    unsigned long AddLine(double, double, double x1, double, int, int) override {
+        ++lines;
+        sum += x1;
+        return 0;
+    }
+    unsigned long AddArc(double, double, double, double, double, double, double, int, int, int) override {
+        ++arcs;
+        return 0;
+    }
+    std::uint64_t lines = 0, arcs = 0;
+    double sum = 0;
+};
+
+constexpr std::size_t kTargetBytes = 10u << 20;
+
+// Polylines of 50 points with integer coordinates: PU to the start, PD, then PA with the pairs.
+std::string MakeHpgl() {
+    std::string out = "IN;SP1;";
+    out.reserve(kTargetBytes + 4096);
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % 40000);
+    };
+    while (out.size() < kTargetBytes) {
+        out += "PU" + std::to_string(next()) + "," + std::to_string(next()) + ";PD;PA";
+        for (int i = 0; i < 50; ++i) {
+            if (i) out += ',';
+            out += std::to_string(next()) + "," + std::to_string(next());
+        }
+        out += ";";
+    }
+    return out;
+}
+
+std::string MakeGpgl() {
+    std::string out = "H\x03";
+    out.reserve(kTargetBytes + 4096);
+    std::uint32_t seed = 54321;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % 40000);
+    };
+    while (out.size() < kTargetBytes) {
+        out += "M" + std::to_string(next()) + "," + std::to_string(next()) + "\x03" + "D";
+        for (int i = 0; i < 50; ++i) {
+            if (i) out += ',';
+            out += std::to_string(next()) + "," + std::to_string(next());
+        }
+        out += "\x03";
+    }
+    return out;
+}
+
+void Run(benchmark::State& bench, const std::string& file, bool perByte) {
+    auto state = std::make_unique<vk::PLTFirmState>();
+    CountingSink sink;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+    for (auto _ : bench) {
+        vk::ResetFirmState(*state);
+        state->stepSize = 0.025;
+        state->sink = &sink;
+        state->dialect = static_cast<std::int16_t>(vk::DetectDialect(bytes, file.size()));
+        std::uint32_t code = vk::Guarded([&] {
+            if (perByte) {
+                for (std::size_t i = 0; i < file.size(); ++i) vk::FeedByte(*state, bytes[i]);
+            } else {
+                vk::FeedBytes(*state, bytes, file.size());
+            }
+        });
+        benchmark::DoNotOptimize(code);
+        benchmark::DoNotOptimize(sink.sum);
+    }
+    bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations()) * static_cast<std::int64_t>(file.size()));
+    bench.counters["lines"] = static_cast<double>(sink.lines) / static_cast<double>(bench.iterations());
+}
+
+const std::string& Hpgl() {
+    static const std::string file = MakeHpgl();
+    return file;
+}
+const std::string& Gpgl() {
+    static const std::string file = MakeGpgl();
+    return file;
+}
+
+void BM_HpglPolylines(benchmark::State& s) { Run(s, Hpgl(), false); }
+void BM_HpglPolylinesPerByteCall(benchmark::State& s) { Run(s, Hpgl(), true); }
+void BM_GpglPolylines(benchmark::State& s) { Run(s, Gpgl(), false); }
+
+BENCHMARK(BM_HpglPolylines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HpglPolylinesPerByteCall)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GpglPolylines)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
