@@ -74,6 +74,7 @@ unsigned long CVkLayerCmd::DeleteLayer(void* layer) {
         CVkVIFMemoryData* document = ActiveDocument();
         if (document->HoldsLayer(doomed)) {
             document->RemoveLayer(doomed);
+            CVkDataAccess::GetInstance()->ReleaseParentsInside(doomed);
             delete doomed;
             return;
         }

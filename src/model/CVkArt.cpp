@@ -1,6 +1,7 @@
 // The base art node and the owning child list.
 #include "model/CVkArt.h"
 
+#include "model/CVkContainerArt.h"
 #include "model/VkCodes.h"
 
 #include <iterator>
@@ -44,8 +45,21 @@ void CVkArt::SetAttrRecord(CVkAttrRecord* record) {
 // --- CVkChildList
 
 CVkChildList::~CVkChildList() {
-    // Children go one after the other in list order; each takes its own subtree with it.
-    for (CVkArt* child : entries_) delete child;
+    // Children go one after the other in list order, each with its subtree. The subtree is not destroyed by
+    // recursion through the containers' destructors, which would need stack in proportion to the nesting depth:
+    // a container's children are spliced to the front of the pending list before the container itself is
+    // destroyed (with an empty list), so the whole tree goes in pre-order with no deeper stack than a flat
+    // list needs, and splicing allocates nothing.
+    CVkChildEntries pending;
+    pending.splice(pending.end(), entries_);
+    while (!pending.empty()) {
+        CVkArt* art = pending.front();
+        pending.pop_front();
+        const short type = art->GetType();
+        if (type == kVkArtLayer || type == kVkArtGroup || type == kVkArtCompound || type == kVkArtPath)
+            pending.splice(pending.begin(), static_cast<CVkContainerArt*>(art)->Children().entries_);
+        delete art;
+    }
 }
 
 void CVkChildList::Link(CVkChildEntries::iterator entry) {

@@ -3,6 +3,7 @@
 #include "model/CVkDataAccess.h"
 
 #include "model/CVkArt.h"
+#include "model/CVkContainerArt.h"
 #include "model/VkCodes.h"
 
 #include <climits>
@@ -26,8 +27,28 @@ void CVkDataAccess::KeepDetached(CVkArt* art) {
 
 bool CVkDataAccess::DestroyDetached(CVkArt* art) {
     if (detached_.erase(art) == 0) return false;
+    ReleaseParentsInside(art);
     delete art;
     return true;
+}
+
+void CVkDataAccess::ReleaseParentsInside(CVkArt* root) {
+    if (detached_.empty() || root == nullptr) return;
+    // The nodes about to go, gathered without recursion however deep the tree is nested.
+    std::unordered_set<const CVkArt*> doomed;
+    std::vector<CVkArt*> pending{root};
+    while (!pending.empty()) {
+        CVkArt* art = pending.back();
+        pending.pop_back();
+        doomed.insert(art);
+        const short type = art->GetType();
+        if (type == kVkArtLayer || type == kVkArtGroup || type == kVkArtCompound || type == kVkArtPath) {
+            for (CVkArt* child : static_cast<CVkContainerArt*>(art)->Children()) pending.push_back(child);
+        }
+    }
+    for (CVkArt* kept : detached_) {
+        if (doomed.count(kept->GetParent()) != 0) kept->SetParent(nullptr);
+    }
 }
 
 unsigned long CVkDataAccess::CreateDocument(short kind, short* index) {
@@ -54,7 +75,14 @@ unsigned long CVkDataAccess::SetActiveDocument(short index) {
 }
 
 unsigned long CVkDataAccess::DeleteActiveDocument() {
-    if (GetActiveDocument() == nullptr) return 0;
+    CVkVIFMemoryData* document = GetActiveDocument();
+    if (document == nullptr) return 0;
+    short layers = 0;
+    document->GetLayerCount(&layers);
+    for (short i = 0; i < layers; ++i) {
+        CVkLayer* layer = nullptr;
+        if (document->GetLayer(i, &layer) == 0) ReleaseParentsInside(layer);
+    }
     documents_[static_cast<std::size_t>(active_)].reset();
     // The nearest lower slot that still holds a document, or -1; higher slots are never chosen.
     do {

@@ -45,6 +45,10 @@ public:
     void KeepDetached(CVkArt* art);
     // Destroys a node kept by KeepDetached; false when the store does not keep it.
     bool DestroyDetached(CVkArt* art);
+    // To be called just before `root` and its subtree are destroyed: every node the store keeps whose parent
+    // lies in that subtree loses its parent. Kept art stays valid, so its parent query and everything that
+    // goes through its parent (siblings, placements next to it, unlinking) must never reach destroyed art.
+    void ReleaseParentsInside(CVkArt* root);
 
     // --- documents, version, progress (no command object)
     unsigned long CreateDocument(short kind, short* index);

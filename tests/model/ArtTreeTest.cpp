@@ -321,4 +321,56 @@ TEST_F(ArtTree, DestroyingALayerDestroysItsWholeTree) {
     EXPECT_EQ(count, 0);
 }
 
+TEST_F(ArtTree, DestroyingADeeplyNestedTreeNeedsNoDeepStack) {
+    // Half a million nested groups: destruction by recursion would need far more than a thread's stack.
+    void* inner = Make(1);
+    for (int depth = 0; depth < 500000; ++depth) inner = Make(1, 5, inner);
+    Make(4, 5, inner);
+    EXPECT_EQ(VkGiDeleteLayer(layer), 0u);
+}
+
+// Art kept outside the tree (unlinked, unplaced, or refused by its container) keeps its handle valid, so when
+// the art named as its parent is destroyed the parent becomes none rather than a dangling reference that the
+// sibling queries and unlinking would follow.
+TEST_F(ArtTree, KeptArtLosesAParentThatIsDestroyed) {
+    enum Destroy { kLayer, kDocument };
+    struct Case {
+        const char* what;
+        Destroy destroy;
+    } cases[] = {{"layer deleted", kLayer}, {"document deleted", kDocument}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        void* group = Make(1);
+        void* path = Make(4, 5, group);
+        void* unlinked = Make(4, 5, group);
+        void* handle = unlinked;
+        ASSERT_EQ(VkGiDeleteArt(&handle), 0u);  // its parent is still the group
+        void* refused = Make(1, 5, path);      // a path holds no group; its parent is the path all the same
+        void* copy = nullptr;
+        ASSERT_EQ(VkGiCopyArt(4, 9, nullptr, path, &copy), 0u);  // the source's parent, the group
+        void* parent = nullptr;
+        ASSERT_EQ(VkGiGetArtParent(refused, &parent), 0u);
+        ASSERT_EQ(parent, path);
+
+        if (c.destroy == kLayer) {
+            ASSERT_EQ(VkGiDeleteLayer(layer), 0u);
+        } else {
+            ASSERT_EQ(VkGiDeleteActiveDocument(), 0u);
+        }
+        for (void* kept : {unlinked, refused, copy}) {
+            parent = group;
+            EXPECT_EQ(VkGiGetArtParent(kept, &parent), 0u);
+            EXPECT_EQ(parent, nullptr);
+            void* sibling = group;
+            EXPECT_EQ(VkGiGetArtSibling(kept, &sibling), 0u);
+            EXPECT_EQ(sibling, nullptr);
+            EXPECT_EQ(VkGiGetArtPreSibling(kept, &sibling), 0u);
+            EXPECT_EQ(sibling, nullptr);
+            handle = kept;
+            EXPECT_EQ(VkGiDeleteArt(&handle), Code(6, 16));  // no parent any more
+        }
+        SetUp();  // a fresh document with one layer for the next case
+    }
+}
+
 }  // namespace
