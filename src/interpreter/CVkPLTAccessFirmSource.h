@@ -22,7 +22,9 @@ public:
     // its current position to its end once to the interpreter, and finishes the last path. Results: 0; the
     // bare 1 when nothing was drawn with the pen down; (1,3) when reading the file fails; (1,30) when a figure
     // needed more chords than the interpreter draws for one command (the drawing is complete, that figure
-    // approximated with fewer chords); or the code of a failing store operation.
+    // approximated with fewer chords); (1,31) when the import reached its limit of hand-overs to the builder,
+    // the fixed allowance of ImportLimits.h plus one per byte of the file (what was drawn until then is kept,
+    // its last path finished); or the code of a failing store operation.
     unsigned long Interpret(std::FILE* stream, double stepSize);
 
 private:

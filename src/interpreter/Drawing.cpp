@@ -24,9 +24,21 @@ inline double FloorHalfUp(double v) {
     return t;  // whole already, infinite, or not a number
 }
 
-// The rounded coordinate plus its offset is formed exactly in double precision (both are whole numbers far
-// below 2^53 whenever the sum can fall inside 32 bits) and saturated once.
-inline PlotterPoint Convert(const PLTFirmState& st, double x, double y) {
+// floor(v + 0.5) for the usual coordinate, one whose rounded value fits 32 bits; false (leaving `out`
+// alone) for anything else, NaN included. The truncating conversion is floor for t >= 0 and one too high
+// for a negative t that is not whole.
+inline bool FloorHalfUpToInt(double v, std::int64_t& out) {
+    double t = v + 0.5;
+    if (!(std::fabs(t) < 2147483648.0)) return false;
+    std::int32_t i = static_cast<std::int32_t>(t);
+    out = static_cast<double>(i) > t ? i - 1 : i;
+    return true;
+}
+
+// The general conversion, for coordinates of any size: the rounded coordinate plus its offset is formed
+// exactly in double precision (both are whole numbers far below 2^53 whenever the sum can fall inside 32 bits)
+// and saturated once.
+PlotterPoint ConvertAnySize(const PLTFirmState& st, double x, double y) {
     if (st.dialect == 0) {
         if (st.scaling == 1) {
             x *= st.scaleX;
@@ -48,6 +60,24 @@ inline PlotterPoint Convert(const PLTFirmState& st, double x, double y) {
         y *= st.scaleY;
     }
     return {SaturateToInt32(FloorHalfUp(x) + st.gpOffsetX), SaturateToInt32(FloorHalfUp(y) + st.gpOffsetY)};
+}
+
+// The same conversion with the rounded coordinates in 64-bit integers when they fit 32 bits, as nearly every
+// coordinate does; the sum with the offset is then exact as well, so both forms give the same result.
+inline PlotterPoint Convert(const PLTFirmState& st, double x, double y) {
+    double sx = x, sy = y;
+    if (st.dialect == 0) {
+        if (st.scaling == 1) {
+            sx *= st.scaleX;
+            sy *= st.scaleY;
+        }
+        std::int64_t ix, iy;
+        if (FloorHalfUpToInt(sx, ix) && FloorHalfUpToInt(sy, iy)) {
+            if (st.rotated) return {SaturateToInt32(-(iy + st.offsetX)), SaturateToInt32(ix + st.offsetY)};
+            return {SaturateToInt32(ix + st.offsetX), SaturateToInt32(iy + st.offsetY)};
+        }
+    }
+    return ConvertAnySize(st, x, y);
 }
 
 }  // namespace

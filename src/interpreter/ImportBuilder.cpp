@@ -25,18 +25,16 @@ constexpr unsigned char kImportedPathFlags = 0x07;
 // The result of finishing when nothing was ever drawn: a bare value, not a composed code.
 constexpr unsigned long kNothingDrawn = 1;
 
-CVkDataAccess& Store() { return *CVkDataAccess::GetInstance(); }
-
 // Layer 0 of the active document, where the front end put the layer "SVPlotFileLayer".
-void* LayerZero() {
+void* LayerZero(CVkDataAccess& store) {
     void* layer = nullptr;
-    RaiseIfError(Store().GetLayer(&layer, 0));
+    RaiseIfError(store.GetLayer(&layer, 0));
     return layer;
 }
 
-void* CreateLastChild(short type, void* parent) {
+void* CreateLastChild(CVkDataAccess& store, short type, void* parent) {
     void* art = nullptr;
-    RaiseIfError(Store().CreateArt(type, kLastChildOf, parent, &art));
+    RaiseIfError(store.CreateArt(type, kLastChildOf, parent, &art));
     return art;
 }
 
@@ -52,63 +50,66 @@ VKBEZIERPOINT LinePoint(double x, double y) {
 
 }  // namespace
 
+CVkPLTImportData::CVkPLTImportData(vk::PLTFirmState& state)
+    : st_(state), store_(*CVkDataAccess::GetInstance()) {}
+
 unsigned long CVkPLTImportData::AddLine(double x0, double y0, double x1, double y1, int prevPenDown,
                                         int newComponent) {
     return Guarded([&] {
         if (prevPenDown == 0) {
             if (st_.penDown == 0) return;  // a move with the pen up
-            st_.curPath = CreateLastChild(kVkArtPath, LayerZero());
-            st_.curBezier = CreateLastChild(kVkArtBezier, st_.curPath);
+            st_.curPath = CreateLastChild(store_, kVkArtPath, LayerZero(store_));
+            st_.curBezier = CreateLastChild(store_, kVkArtBezier, st_.curPath);
             st_.firstX = x0;
             st_.firstY = y0;
-            RaiseIfError(AddLinePoints(x0, y0, x1, y1, 1));
+            AppendLinePoints(x0, y0, x1, y1, 1);
             return;
         }
-        LayerZero();  // fails, and ends the import, only when the document lost its layers
+        // A segment that continues a path needs no layer: the path is at hand. (Looking layer 0 up here would
+        // find the same layer every time; nothing can take it away while the file is being read.)
         if (st_.penDown == 0) {
-            RaiseIfError(FinishPath(newComponent));  // the pen was lifted
+            Finish(newComponent);  // the pen was lifted
             return;
         }
         int mode = 2;
         if (newComponent != 0) {
             // The previous hand-over was an arc: the line run goes on in a Bezier component of its own.
-            st_.curBezier = CreateLastChild(kVkArtBezier, st_.curPath);
+            st_.curBezier = CreateLastChild(store_, kVkArtBezier, st_.curPath);
             mode = 1;
         }
-        RaiseIfError(AddLinePoints(x0, y0, x1, y1, mode));
+        AppendLinePoints(x0, y0, x1, y1, mode);
     });
 }
 
 unsigned long CVkPLTImportData::AddLinePoints(double x0, double y0, double x1, double y1, int mode) {
-    return Guarded([&] {
-        CVkDataAccess& store = Store();
-        if (mode == 1) {
-            VKBEZIERPOINT start = LinePoint(x0, y0);
-            RaiseIfError(store.SetBezierPoint(st_.curBezier, &start));
-        }
-        // A continued run adds only its end point: it goes on from the last point even when this segment's
-        // start differs from it after a change of scaling or rotation.
-        VKBEZIERPOINT end = LinePoint(x1, y1);
-        RaiseIfError(store.SetBezierPoint(st_.curBezier, &end));
-        st_.lastX = x1;
-        st_.lastY = y1;
-    });
+    return Guarded([&] { AppendLinePoints(x0, y0, x1, y1, mode); });
+}
+
+void CVkPLTImportData::AppendLinePoints(double x0, double y0, double x1, double y1, int mode) {
+    if (mode == 1) {
+        VKBEZIERPOINT start = LinePoint(x0, y0);
+        RaiseIfError(store_.SetBezierPoint(st_.curBezier, &start));
+    }
+    // A continued run adds only its end point: it goes on from the last point even when this segment's
+    // start differs from it after a change of scaling or rotation.
+    VKBEZIERPOINT end = LinePoint(x1, y1);
+    RaiseIfError(store_.SetBezierPoint(st_.curBezier, &end));
+    st_.lastX = x1;
+    st_.lastY = y1;
 }
 
 unsigned long CVkPLTImportData::AddArc(double sx, double sy, double cx, double cy, double ex, double ey,
                                        double sweep, int direction, int prevPenDown, int newComponent) {
     return Guarded([&] {
-        CVkDataAccess& store = Store();
         if (prevPenDown == 0) {
-            st_.curPath = CreateLastChild(kVkArtPath, LayerZero());
-            CreateLastChild(kVkArtArc, st_.curPath);
-            RaiseIfError(store.GetArtFirstChild(st_.curPath, &st_.curArc));
+            st_.curPath = CreateLastChild(store_, kVkArtPath, LayerZero(store_));
+            CreateLastChild(store_, kVkArtArc, st_.curPath);
+            RaiseIfError(store_.GetArtFirstChild(st_.curPath, &st_.curArc));
             st_.firstX = sx;
             st_.firstY = sy;
-        } else {
-            LayerZero();
-            // Consecutive arcs share one arc component.
-            if (newComponent != 1) st_.curArc = CreateLastChild(kVkArtArc, st_.curPath);
+        } else if (newComponent != 1) {
+            // Consecutive arcs share one arc component; after a line the arc starts a component of its own.
+            st_.curArc = CreateLastChild(store_, kVkArtArc, st_.curPath);
         }
         VKARCPOINT arc;
         arc.start = {sx, sy};
@@ -116,7 +117,7 @@ unsigned long CVkPLTImportData::AddArc(double sx, double sy, double cx, double c
         arc.center = {cx, cy};
         arc.sweep = sweep;
         arc.direction = static_cast<short>(direction);
-        RaiseIfError(store.AddArcPoint(st_.curArc, &arc));
+        RaiseIfError(store_.AddArcPoint(st_.curArc, &arc));
         st_.lastX = ex;
         st_.lastY = ey;
     });
@@ -126,8 +127,7 @@ namespace {
 
 // Moves the last point of the component onto `first`: the point is read, erased, changed and appended again,
 // so only its anchor (Bezier) or its end (arc) changes and everything else it carries is kept.
-void MoveLastPointOnto(int componentKind, void* component, VKPOINT first) {
-    CVkDataAccess& store = Store();
+void MoveLastPointOnto(CVkDataAccess& store, int componentKind, void* component, VKPOINT first) {
     long count = 0;
     RaiseIfError(store.GetPathSegmentCount(component, &count));
     if (count <= 0) return;
@@ -150,30 +150,31 @@ void MoveLastPointOnto(int componentKind, void* component, VKPOINT first) {
 }  // namespace
 
 unsigned long CVkPLTImportData::FinishPath(int componentKind) {
-    return Guarded([&] {
-        if (st_.curPath == nullptr) RaiseIfError(kNothingDrawn);
-        CVkDataAccess& store = Store();
+    return Guarded([&] { Finish(componentKind); });
+}
 
-        VKCOLOR black;
-        black.kind = kBlackKind;
-        std::memset(black.value, 0, sizeof black.value);
-        RaiseIfError(store.SetPathColor(kPathColorSlot, st_.curPath, &black, kBlackName));
-        RaiseIfError(store.SetPathAttrFlag(st_.curPath, kImportedPathFlags));
+void CVkPLTImportData::Finish(int componentKind) {
+    if (st_.curPath == nullptr) RaiseIfError(kNothingDrawn);
 
-        const double d = std::hypot(st_.lastX - st_.firstX, st_.lastY - st_.firstY);
-        const int closed = d <= kCloseTolerance ? 1 : 0;
-        if (closed != 0 && (st_.lastX != st_.firstX || st_.lastY != st_.firstY)) {
-            void* component = componentKind == 0 ? st_.curBezier : st_.curArc;
-            // The component handles are checked by the store operations (GetPathSegmentCount raises on a null
-            // one); the kind is checked there too, so a mismatch fails instead of editing the wrong node.
-            MoveLastPointOnto(componentKind, component, VKPOINT{st_.firstX, st_.firstY});
-            st_.lastX = st_.firstX;
-            st_.lastY = st_.firstY;
-        }
-        RaiseIfError(store.SetPathClosed(st_.curPath, closed));
+    VKCOLOR black;
+    black.kind = kBlackKind;
+    std::memset(black.value, 0, sizeof black.value);
+    RaiseIfError(store_.SetPathColor(kPathColorSlot, st_.curPath, &black, kBlackName));
+    RaiseIfError(store_.SetPathAttrFlag(st_.curPath, kImportedPathFlags));
 
-        VKRECT bounds{0, 0, 0, 0};
-        RaiseIfError(store.CalcPathBounds(st_.curPath, &bounds));
-        RaiseIfError(store.SetBoundingBox(st_.curPath, &bounds));
-    });
+    const double d = std::hypot(st_.lastX - st_.firstX, st_.lastY - st_.firstY);
+    const int closed = d <= kCloseTolerance ? 1 : 0;
+    if (closed != 0 && (st_.lastX != st_.firstX || st_.lastY != st_.firstY)) {
+        // The store operations check the handle (null, or a component of the other kind, fails) before the
+        // point is erased, so a mismatch ends the import instead of editing the wrong node.
+        void* component = componentKind == 0 ? st_.curBezier : st_.curArc;
+        MoveLastPointOnto(store_, componentKind, component, VKPOINT{st_.firstX, st_.firstY});
+        st_.lastX = st_.firstX;
+        st_.lastY = st_.firstY;
+    }
+    RaiseIfError(store_.SetPathClosed(st_.curPath, closed));
+
+    VKRECT bounds{0, 0, 0, 0};
+    RaiseIfError(store_.CalcPathBounds(st_.curPath, &bounds));
+    RaiseIfError(store_.SetBoundingBox(st_.curPath, &bounds));
 }

@@ -6,6 +6,8 @@
 #include "interpreter/PLTFirmState.h"
 #include "interpreter/PlotSink.h"
 
+class CVkDataAccess;
+
 // A run of pen-down hand-overs becomes one path: straight segments become points of a Bezier component (the
 // handles on the anchors), arcs become records of an arc component, one component per run of the same kind.
 // Lifting the pen finishes the path. The builder keeps nothing of its own: the current path and components
@@ -17,7 +19,7 @@ public:
     // Distance in millimetres within which the last point of a path counts as its first: the path is closed.
     static constexpr double kCloseTolerance = 0.1;
 
-    explicit CVkPLTImportData(vk::PLTFirmState& state) : st_(state) {}
+    explicit CVkPLTImportData(vk::PLTFirmState& state);
     ~CVkPLTImportData() override = default;
     CVkPLTImportData(const CVkPLTImportData&) = delete;
     CVkPLTImportData& operator=(const CVkPLTImportData&) = delete;
@@ -36,7 +38,13 @@ public:
     unsigned long AddLinePoints(double x0, double y0, double x1, double y1, int mode);
 
 private:
+    // The bodies of the operations above, run inside the caller's guarded context: they raise instead of
+    // returning a code, so one context per hand-over suffices.
+    void AppendLinePoints(double x0, double y0, double x1, double y1, int mode);
+    void Finish(int componentKind);
+
     vk::PLTFirmState& st_;
+    CVkDataAccess& store_;  // the process-wide document store, which outlives every import
 };
 
 #endif

@@ -528,6 +528,104 @@ inline void GpglStep(PLTFirmState& st, unsigned char byte) {
     } while (st.rescan != 0);
 }
 
+// True while the scanner collects integer or real parameters with no escape sequence pending: the state in
+// which ReadNumberRun may take over.
+template <bool kHpgl>
+inline bool InNumberParameters(const PLTFirmState& st) {
+    return st.scanState == 1 && st.paramType <= kParamReal && (!kHpgl || st.escState == 0);
+}
+
+template <bool kHpgl>
+inline std::uint8_t ClassOf(const PLTFirmState& st, unsigned char byte) {
+    if (kHpgl) return kHpglClasses[byte];
+    return (byte == st.term1 || byte == st.term2) ? std::uint8_t{kClassTerminator} : kGpglClasses[byte];
+}
+
+// After a parameter read from a block: what the byte handler does with reader result 1, the execution of a
+// complete command or group, and the hand-over of an arc it marked. True while numbers are still collected.
+template <bool kHpgl>
+inline bool ParameterRead(PLTFirmState& st) {
+    HandleReaderResult<kHpgl>(st, kReadParamDone);
+    if (st.ready == 1) ExecuteCommand(st);
+    if (st.arcReady) HandOverArc(st);
+    return InNumberParameters<kHpgl>(st);
+}
+
+// Reads number parameters from a block of bytes. Digits, decimal points, signs, separators and ignored bytes
+// take exactly the steps the byte handler takes for each of them, but the digits of a number are gathered in
+// registers and the scanner state is consulted once per number rather than once per byte. Returns the index
+// of the first byte left to the byte handler: a byte of another class (terminator, command byte, stray byte,
+// ESC), or the byte after the one that ended the collection of numbers.
+template <bool kHpgl>
+std::size_t ReadNumberRun(PLTFirmState& st, const unsigned char* bytes, std::size_t i, std::size_t size) {
+    constexpr int kMaxFraction = kHpgl ? 9 : 1;
+    while (i < size) {
+        std::uint64_t value = st.digitValue;
+        const std::size_t start = i;
+        if (!st.pointSeen) {
+            // Eight integer digits at most: the loop stops at that limit, so a digit right after it is a ninth.
+            int count = st.intDigitCount;
+            std::size_t room = static_cast<std::size_t>(8 - count);
+            std::size_t limit = size - i > room ? i + room : size;
+            while (i < limit && ClassOf<kHpgl>(st, bytes[i]) == kClassDigit) {
+                value = value * 10 + static_cast<unsigned>(bytes[i] - '0');
+                ++i;
+            }
+            st.intDigitCount = static_cast<std::int16_t>(count + static_cast<int>(i - start));
+        } else {
+            int count = st.fracDigitCount;
+            while (i < size && ClassOf<kHpgl>(st, bytes[i]) == kClassDigit) {
+                if (count < kMaxFraction) {
+                    value = value * 10 + static_cast<unsigned>(bytes[i] - '0');
+                    ++count;
+                }
+                ++i;
+            }
+            st.fracDigitCount = static_cast<std::int16_t>(count);
+        }
+        st.digitValue = value;
+        if (i != start) st.numStarted = 1;
+        if (i == size) return i;
+
+        const unsigned char byte = bytes[i];
+        switch (ClassOf<kHpgl>(st, byte)) {
+            case kClassDigit:  // a ninth integer digit
+                HandleReaderResult<kHpgl>(st, kReadError);
+                return i + 1;
+            case kClassSeparator:
+                if (!st.numStarted) break;
+                CompleteNumber(st);
+                if (!ParameterRead<kHpgl>(st)) return i + 1;
+                break;
+            case kClassSign:
+                if (!st.numStarted) {
+                    st.sign = byte;
+                    st.numStarted = 1;
+                    break;
+                }
+                st.nextSign = byte;
+                CompleteNumber(st);
+                if (!ParameterRead<kHpgl>(st)) return i + 1;
+                break;
+            case kClassPoint:
+                if (st.pointSeen) {
+                    HandleReaderResult<kHpgl>(st, kReadError);
+                    return i + 1;
+                }
+                st.pointSeen = 1;
+                st.numStarted = 1;
+                break;
+            case kClassIgnored:
+                if (kHpgl && byte == 0x1B) return i;  // for the device-control filter
+                break;
+            default:
+                return i;
+        }
+        ++i;
+    }
+    return i;
+}
+
 }  // namespace
 
 void FeedHpglByte(PLTFirmState& st, unsigned char byte) { HpglStep(st, byte); }
@@ -545,42 +643,19 @@ void FeedByte(PLTFirmState& st, unsigned char byte) {
 void FeedBytes(PLTFirmState& st, const unsigned char* bytes, std::size_t size) {
     if (st.dialect == 0) {
         for (std::size_t i = 0; i < size; ++i) {
-            // A run of integer digits inside a number goes through a tight loop: the same steps as HpglStep
-            // takes for each of them, without leaving the digit state between bytes.
-            if (st.scanState == 1 && st.paramType <= kParamReal && st.escState == 0 && !st.pointSeen) {
-                bool consumed = false;
-                std::uint64_t value = st.digitValue;
-                int count = st.intDigitCount;
-                std::size_t start = i;
-                while (i < size && kHpglClasses[bytes[i]] == kClassDigit) {
-                    if (count == 8) {
-                        consumed = true;
-                        break;
-                    }
-                    value = value * 10 + static_cast<unsigned>(bytes[i] - '0');
-                    ++count;
-                    ++i;
-                }
-                st.digitValue = value;
-                st.intDigitCount = static_cast<std::int16_t>(count);
-                if (i != start) st.numStarted = 1;
-                if (consumed) HandleReaderResult<true>(st, kReadError);  // the ninth digit is consumed by the error
+            if (InNumberParameters<true>(st)) {
+                i = ReadNumberRun<true>(st, bytes, i, size);
                 if (i == size) break;
-                if (consumed) continue;
-                // A separator after a number completes it, as the number reader would.
-                if (kHpglClasses[bytes[i]] == kClassSeparator && st.numStarted) {
-                    CompleteNumber(st);
-                    HandleReaderResult<true>(st, kReadParamDone);
-                    if (st.ready == 1) ExecuteCommand(st);
-                    if (st.arcReady) HandOverArc(st);
-                    continue;
-                }
             }
             HpglStep(st, bytes[i]);
             if (st.arcReady) HandOverArc(st);
         }
     } else {
         for (std::size_t i = 0; i < size; ++i) {
+            if (InNumberParameters<false>(st)) {
+                i = ReadNumberRun<false>(st, bytes, i, size);
+                if (i == size) break;
+            }
             GpglStep(st, bytes[i]);
             if (st.arcReady) HandOverArc(st);
         }

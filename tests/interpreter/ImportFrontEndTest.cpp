@@ -1,9 +1,11 @@
 // End-to-end tests of the importer's front end: result codes, the receiving document and layer, step sizes,
 // dialect detection from the first bytes, and the file read in chunks with every byte fed once.
+#include "interpreter/CVkPLTFormat.h"
 #include "interpreter/ImportTestSupport.h"
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 namespace importtest {
 namespace {
@@ -73,6 +75,27 @@ TEST_F(ImportTest, NullArgumentsAreRefusedOrDefaulted) {
     EXPECT_DOUBLE_EQ(100 * 0.025, doc.paths[0].components[0].points[1].anchor.x);
 }
 
+TEST_F(ImportTest, PlotFormatOpensReadsOnlyAndClosesOnce) {
+    CVkPLTFormat defaulted(0.0), given(-0.5);
+    EXPECT_EQ(0.025, defaulted.StepSize());
+    EXPECT_EQ(-0.5, given.StepSize());
+    EXPECT_EQ(gMakeErrCode(1, 17), given.ExportFromVIF());
+    EXPECT_EQ(gMakeErrCode(1, 2), given.Open((dir_ / "missing.plt").string().c_str(), "rb"));
+    EXPECT_EQ(0u, given.Open(WriteFile("PU;").c_str(), "rb"));
+    EXPECT_EQ(0u, given.Close());
+    EXPECT_EQ(0u, given.Close()) << "a second Close has nothing to close";
+}
+
+TEST_F(ImportTest, NonFiniteStepSizeIsCarriedWithoutFailing) {
+    // Taken over unchanged like any other non-zero step: the coordinates are not finite then, and the path is
+    // open because its ends are not within 0.1 mm of each other.
+    for (double step : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_EQ(0u, Import("PU0,0;PD100,0,0,0;", step)) << step;
+        Document doc = ReadActiveDocument();
+        ASSERT_EQ("O:B3", Outline(doc)) << step;
+    }
+}
+
 TEST_F(ImportTest, ExistingDocumentGetsTheLayerInFront) {
     short first = -1, second = -1;
     ASSERT_EQ(0u, VkGiCreateDocument(0, &first));
@@ -133,35 +156,38 @@ INSTANTIATE_TEST_SUITE_P(Steps, ImportStep,
 struct DialectCase {
     const char* name;
     std::string bytes;
-    bool hpgl;  // the drawing in the file is read only in HP-GL; the GP-GL one only in GP-GL
+    bool hpgl;
 };
 
 class ImportDialect : public ImportTest, public ::testing::WithParamInterface<DialectCase> {};
 
-// The HP-GL drawing PU0,0;PD100,0; draws nothing when read as GP-GL, and the GP-GL drawing M..D.. draws
-// nothing when read as HP-GL, so whether a path appears tells the detected dialect.
+// The lower-case HP-GL drawing pu0,0;pd100,0; draws nothing when read as GP-GL (lower-case letters are stray
+// bytes there), and the GP-GL drawing M0,0 D100,0 draws nothing when read as HP-GL, so whether a path appears
+// tells the detected dialect.
 TEST_P(ImportDialect, DetectedFromTheFirstBytes) {
     const DialectCase& c = GetParam();
-    const bool drawsHpgl = c.bytes.find("PD100,0;") != std::string::npos;
-    EXPECT_EQ(drawsHpgl == c.hpgl ? 0u : kNothingDrawn, Import(c.bytes)) << c.name;
+    const bool hpglDrawing = c.bytes.find("pd100,0;") != std::string::npos;
+    EXPECT_EQ(hpglDrawing == c.hpgl ? 0u : kNothingDrawn, Import(c.bytes)) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Starts, ImportDialect,
-    ::testing::Values(DialectCase{"Mnemonic", "IN;PU0,0;PD100,0;", true},
-                      DialectCase{"LowerCase", "pu0,0;PD100,0;", true},
-                      DialectCase{"EscapeFirst", "\x1b.(PU0,0;PD100,0;", true},
+    ::testing::Values(DialectCase{"Mnemonic", "IN;pu0,0;pd100,0;", true},
+                      DialectCase{"LowerCase", "pu0,0;pd100,0;", true},
+                      DialectCase{"EscapeFirst", "\x1b.(pu0,0;pd100,0;", true},
                       DialectCase{"EscapeFirstWithGpglDrawing", Etx("\x1bM0,0|D100,0|"), true},
-                      DialectCase{"BangG", "!gPU0,0;PD100,0;", true},
+                      DialectCase{"BangG", "!gpu0,0;pd100,0;", true},
                       // A leading space is the first byte of the pair, and (space, p) is no mnemonic.
-                      DialectCase{"LeadingSpace", " PU0,0;PD100,0;", false},
+                      DialectCase{"LeadingSpace", " pu0,0;pd100,0;", false},
                       DialectCase{"GpglMove", Etx("M0,0|D100,0|"), false},
                       // The line feed clears the pending H; the digit after the pending M decides.
                       DialectCase{"HomeLineFeedMove", Etx("H\nM0,0|D100,0|"), false},
-                      // Fourteen control bytes leave the mnemonic PD inside the 15-byte look-ahead...
-                      DialectCase{"MnemonicEndsTheLookAhead", std::string(13, '\n') + "PD0,0;PU0,0;PD100,0;", true},
-                      // ...fifteen leave no pair, and an undecided file is GP-GL.
-                      DialectCase{"MnemonicBeyondTheLookAhead", std::string(14, '\n') + "PD0,0;PU0,0;PD100,0;", false}),
+                      DialectCase{"HpglDrawingAfterGpglStart", "M1pu0,0;pd100,0;", false},
+                      // Thirteen control bytes leave the mnemonic pd as bytes 14 and 15 of the look-ahead...
+                      DialectCase{"MnemonicEndsTheLookAhead", std::string(13, '\n') + "pd0,0;pu0,0;pd100,0;", true},
+                      // ...fourteen leave only its first letter, and a file still undecided is GP-GL.
+                      DialectCase{"MnemonicBeyondTheLookAhead", std::string(14, '\n') + "pd0,0;pu0,0;pd100,0;",
+                                  false}),
     [](const ::testing::TestParamInfo<DialectCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ImportTest, ShortFilesAreDetectedFromTheBytesTheyHave) {
@@ -175,7 +201,7 @@ TEST_F(ImportTest, ShortFilesAreDetectedFromTheBytesTheyHave) {
 // exactly on a boundary: each byte must reach the interpreter once, in order.
 TEST_F(ImportTest, CommandsAcrossReadChunksAreSeenWhole) {
     constexpr std::size_t kChunk = 64 * 1024;
-    for (std::size_t total : {kChunk, 2 * kChunk + 7, 3 * kChunk}) {
+    for (std::size_t total : {kChunk + 8, 2 * kChunk, 3 * kChunk + 1}) {
         const std::string head = "IN;PU0,0;";
         const std::string drawing = "PD100,200;PU;";
         // The drawing starts five bytes before the first boundary, so PD100,200; is split after "PD100".
@@ -204,7 +230,7 @@ TEST_F(ImportTest, EachImportMakesItsOwnDocumentAndStartsFresh) {
     EXPECT_EQ(0u, Import("PU0,0;PD10,0;"));
     short index = -1;
     double step = 0.0;
-    EXPECT_EQ(0u, VkImPLTToVIF(WriteFile("PA20,0;").c_str(), 0, &index, &step) == 0 ? 1u : 0u)
+    EXPECT_EQ(kNothingDrawn, VkImPLTToVIF(WriteFile("PA20,0;").c_str(), 0, &index, &step))
         << "PA with the pen up of a fresh import draws nothing";
     EXPECT_EQ(1, index);
     EXPECT_EQ("", Outline(ReadActiveDocument()));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <vk/Vk.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
