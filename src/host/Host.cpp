@@ -259,8 +259,11 @@ int Host::Dispatch(PluginEntry& plugin, const char* caller, const char* selector
 }
 
 int Host::Send(PluginEntry& plugin, const char* caller, const char* selector) {
-    MessageData data{};
-    return Dispatch(plugin, caller, selector, data, &data);
+    // A module reads the record of the caller's kind, so the record is the largest of them with the fields
+    // beyond the common start empty: no notifier type, no notifier, no menu item.
+    static_assert(sizeof(NotifierMessage) >= sizeof(MenuMessage), "the notifier record is the largest");
+    NotifierMessage message{};
+    return Dispatch(plugin, caller, selector, message.d, &message);
 }
 
 int Host::SendMenu(const std::string& key, const char* selector) {
@@ -304,6 +307,11 @@ HostErr Host::ReleaseSuite(const char* name, std::int32_t version) {
     if (it == acquired_.end() || it->second == 0) return kErrBadParameter;
     --it->second;
     return kNoErr;
+}
+
+HostErr Host::InjectedFailure(const char* operation) const {
+    auto it = failures_.find(operation);
+    return it == failures_.end() ? kNoErr : it->second;
 }
 
 int Host::OutstandingSuites() const {
@@ -356,6 +364,7 @@ char* Host::BlockFromText(const std::string& text) {
 
 AppContext* Host::PushContext(PluginEntry* plugin) {
     contexts_.push_back(std::make_unique<AppContext>(AppContext{plugin}));
+    ++contextsPushed_;
     return contexts_.back().get();
 }
 

@@ -169,6 +169,12 @@ public:
     // Makes AcquireSuite refuse this suite name (as a host without it would).
     void WithholdSuite(const std::string& name) { withheld_.insert(name); }
     void ProvideAllSuites() { withheld_.clear(); }
+    // Makes the suite operation of that name answer `code` from now on, as a host short of memory or in a bad
+    // state would; ClearFailures ends all of them. The operations that can fail so: NewArt, GetArtBounds,
+    // GetMaxCanvasBounds, NewFromPlatform, GetFullPath, SetPathSegment, SetPathClosed, SetPathStyle, Alert.
+    void FailOperation(const std::string& operation, HostErr code) { failures_[operation] = code; }
+    void ClearFailures() { failures_.clear(); }
+    HostErr InjectedFailure(const char* operation) const;
     // Suites acquired and not yet released, over all names.
     int OutstandingSuites() const;
     // Host objects handed to modules and not yet released: file paths, strings, blocks.
@@ -207,6 +213,8 @@ public:
     AppContext* PushContext(PluginEntry* plugin);
     bool PopContext(AppContext* context);
     std::size_t ContextDepth() const { return contexts_.size(); }
+    // Application contexts pushed since the host started, popped or not.
+    std::size_t ContextsPushed() const { return contextsPushed_; }
 
 private:
     int Dispatch(PluginEntry& plugin, const char* caller, const char* selector, MessageData& data,
@@ -227,11 +235,13 @@ private:
     std::vector<std::unique_ptr<PluginEntry>> plugins_;
     std::vector<SuiteEntry> suites_;
     std::set<std::string> withheld_;
+    std::map<std::string, HostErr> failures_;
     std::map<std::pair<std::string, std::int32_t>, int> acquired_;
     std::set<FilePath*> filePaths_;
     std::set<UnicodeString*> strings_;
     std::set<void*> blocks_;
     std::vector<std::unique_ptr<AppContext>> contexts_;
+    std::size_t contextsPushed_ = 0;
     std::vector<std::function<void()>> undo_;
 };
 

@@ -12,6 +12,9 @@ Host& H() { return *Host::Current(); }
 
 Document* Doc() { return H().CurrentDocument(); }
 
+// The failure a test injected into the operation, kNoErr when none.
+HostErr Injected(const char* operation) { return H().InjectedFailure(operation); }
+
 bool LiveLayer(const Layer* layer) { return Doc() != nullptr && Doc()->HasLayer(layer); }
 
 // The layer of the current document whose art tree holds `art`; null when none does.
@@ -72,6 +75,7 @@ HostErr GetPlatformAppWindow(WindowHandle* window) {
 // ---- AI Art ----
 
 HostErr NewArt(short type, short placement, ArtHandle reference, ArtHandle* art) {
+    if (const HostErr e = Injected("NewArt")) return e;
     if (art == nullptr || !Art::IsLive(reference) || (type != kArtGroup && type != kArtPath))
         return kErrBadParameter;
     if (Doc() == nullptr) return kErrNoDocument;
@@ -102,6 +106,7 @@ HostErr GetArtSibling(ArtHandle art, ArtHandle* sibling) {
     return kNoErr;
 }
 HostErr GetArtBounds(ArtHandle art, HostRect* bounds) {
+    if (const HostErr e = Injected("GetArtBounds")) return e;
     if (!Art::IsLive(art) || bounds == nullptr) return kErrBadParameter;
     *bounds = art->Bounds().value_or(HostRect{0, 0, 0, 0});
     return kNoErr;
@@ -116,6 +121,7 @@ HostErr GetDocumentFileSpecification(FilePathHandle* path) {
     return kNoErr;
 }
 HostErr GetMaxCanvasBounds(HostRect* bounds) {
+    if (const HostErr e = Injected("GetMaxCanvasBounds")) return e;
     if (bounds == nullptr) return kErrBadParameter;
     if (Doc() == nullptr) return kErrNoDocument;
     *bounds = Doc()->canvas;
@@ -229,6 +235,7 @@ HostErr FreeBlock(void* block) { return H().FreeBlock(block) ? kNoErr : kErrBadP
 // ---- AI Unicode String ----
 
 HostErr NewFromPlatform(const char* text, UnicodeStringHandle* string) {
+    if (const HostErr e = Injected("NewFromPlatform")) return e;
     if (text == nullptr || string == nullptr) return kErrBadParameter;
     *string = H().NewString(text);
     return kNoErr;
@@ -251,6 +258,7 @@ HostErr GetLocaleName(std::int32_t kind, char** block) {
 // ---- AI File Path ----
 
 HostErr GetFullPath(FilePathHandle path, UnicodeStringHandle* string) {
+    if (const HostErr e = Injected("GetFullPath")) return e;
     if (!H().IsFilePath(path) || string == nullptr) return kErrBadParameter;
     *string = H().NewString(path->path);
     return kNoErr;
@@ -260,6 +268,7 @@ HostErr ReleaseFilePathObject(FilePathHandle path) { return H().ReleaseFilePath(
 // ---- AI Path ----
 
 HostErr SetPathSegment(ArtHandle path, std::int32_t index, const PathSegment* segment) {
+    if (const HostErr e = Injected("SetPathSegment")) return e;
     if (!Art::IsLive(path) || path->Type() != kArtPath || segment == nullptr || index < 0 ||
         static_cast<std::size_t>(index) > path->segments.size())
         return kErrBadParameter;
@@ -275,6 +284,7 @@ HostErr SetPathSegment(ArtHandle path, std::int32_t index, const PathSegment* se
     return kNoErr;
 }
 HostErr SetPathClosed(ArtHandle path, bool closed) {
+    if (const HostErr e = Injected("SetPathClosed")) return e;
     if (!Art::IsLive(path) || path->Type() != kArtPath) return kErrBadParameter;
     const bool old = path->closed;
     path->closed = closed;
@@ -285,6 +295,7 @@ HostErr SetPathClosed(ArtHandle path, bool closed) {
 // ---- AI Path Style ----
 
 HostErr SetPathStyle(ArtHandle path, const PathStyle* style) {
+    if (const HostErr e = Injected("SetPathStyle")) return e;
     if (!Art::IsLive(path) || path->Type() != kArtPath || style == nullptr) return kErrBadParameter;
     const PathStyle old = path->style;
     path->style = *style;
@@ -348,6 +359,7 @@ HostErr OpenFileDialog(const char* title, const char* filter, FilePathHandle ini
     return kNoErr;
 }
 HostErr Alert(UnicodeStringHandle text) {
+    if (const HostErr e = Injected("Alert")) return e;
     if (!H().IsString(text)) return kErrBadParameter;
     H().ShowAlert(text->platformText);
     return kNoErr;

@@ -47,7 +47,7 @@ HostErr PLTPlugin::InstallMenus() {
         const char* name = nullptr;
         if ((err = menu->GetNthMenuGroup(i, &group)) != vkhost::kNoErr) return err;
         if ((err = menu->GetMenuGroupName(group, &name)) != vkhost::kNoErr) return err;
-        familyExists = std::strcmp(name, kFamilyGroup) == 0;
+        familyExists = name != nullptr && std::strcmp(name, kFamilyGroup) == 0;
     }
 
     if (!familyExists) {
@@ -82,6 +82,9 @@ HostErr PLTPlugin::InstallMenus() {
 HostErr PLTPlugin::OnAbout(vkhost::MessageData*) { return vkhost::kNoErr; }
 
 HostErr PLTPlugin::OnMenuGo(vkhost::MenuMessage* message) {
+    // Before start-up or after shut-down the suites are not held and the command cannot run: answer as a
+    // plug-in without the command would.
+    if (!HasSuites()) return kNotHandled;
     RunImportCommand(message->d.self);
     return vkhost::kNoErr;
 }

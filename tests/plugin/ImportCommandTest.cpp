@@ -417,6 +417,59 @@ TEST_F(ImportTest, FailedCentringKeepsWhatWasDrawn) {
     ExpectGroupMirrorsVif(*LayerArt()[0], vif_->Expected());
 }
 
+TEST_F(ImportTest, FailingHostCalls) {
+    const std::string triangle = dir_.Write("triangle.plt", kTriangle);
+    const std::string unreadable = dir_.Path() + "/none.plt";  // for a message to be shown
+    constexpr int kBadParameter = vkhost::FourChar("PARM");
+    constexpr int kFailure = vkhost::FourChar("X!Fl");
+    struct Case {
+        const char* operation;
+        bool interactive;
+        const std::string& file;
+        int answer;             // what the host is answered
+        const char* message;    // the alert shown; null for none
+        std::size_t groupsLeft;
+        std::size_t pathsLeft;  // in the first group
+    };
+    const Case cases[] = {
+        // In the runner before drawing: the group cannot be made.
+        {"NewArt", false, triangle, 0, "The error occurred.", 0, 0},
+        // While drawing: every change of the command is undone, the group with it.
+        {"GetMaxCanvasBounds", false, triangle, 0, "The error occurred.", 0, 0},
+        {"SetPathSegment", false, triangle, 0, "The error occurred.", 0, 0},
+        {"SetPathStyle", false, triangle, 0, "The error occurred.", 0, 0},
+        {"SetPathClosed", false, triangle, 0, "The error occurred.", 0, 0},
+        // In the centring: what was drawn stays.
+        {"GetArtBounds", true, triangle, 0, "The error occurred.", 1, 1},
+        // The host's string and file path objects have no message: the host is answered with 'PARM'.
+        {"GetFullPath", true, triangle, kBadParameter, nullptr, 0, 0},
+        {"NewFromPlatform", false, unreadable, kBadParameter, nullptr, 1, 0},
+        {"Alert", false, unreadable, kBadParameter, nullptr, 1, 0},
+    };
+    const std::string locale = std::setlocale(LC_ALL, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.operation);
+        host_->NewDocument();
+        host_->ClearAlerts();
+        host_->FailOperation(c.operation, kFailure);
+        const int answer = c.interactive ? ImportInteractively(c.file, vkhost::ScriptedDialogs::Press(kOk))
+                                         : ImportQuietly(c.file, 0.025);
+        host_->ClearFailures();
+        EXPECT_EQ(answer, c.answer);
+        if (c.message != nullptr) {
+            EXPECT_EQ(host_->Alerts(), std::vector<std::string>{c.message});
+        } else {
+            EXPECT_TRUE(host_->Alerts().empty());
+        }
+        ASSERT_EQ(LayerArt().size(), c.groupsLeft);
+        if (c.groupsLeft != 0) {
+            EXPECT_EQ(LayerArt()[0]->Children().size(), c.pathsLeft);
+        }
+        EXPECT_EQ(host_->OutstandingObjects(), 0u);
+        EXPECT_EQ(std::string(std::setlocale(LC_ALL, nullptr)), locale);
+    }
+}
+
 // ---- the texts in every language ----
 
 struct LanguageTexts {

@@ -101,6 +101,9 @@ TEST_F(ModuleTest, AnswersOfTheDispatchTable) {
     const Case cases[] = {
         {"SP Interface", "About", 0},
         {"AI Menu", "AI Update", kNotHandled},
+        // A notifier message without a type runs only OnNotify; another selector runs neither handler.
+        {"AI Notifier", "AI Notify", 0},
+        {"AI Notifier", "AI Something Else", kNotHandled},
         {"SP Cache", "Plug-in Purge", 0},
         {"SP Properties", "Acquire", kNotHandled},
         {"SP Properties", "Release", kNotHandled},
@@ -129,8 +132,20 @@ TEST_F(ModuleTest, AnswersOfTheDispatchTable) {
 
 TEST_F(ModuleTest, ApplicationStartedNotificationRunsInTheModulesContext) {
     Start();
+    const std::size_t pushed = host_->ContextsPushed();
     EXPECT_EQ(host_->Notify("AI Application Started Notifier"), 0);
-    EXPECT_EQ(host_->ContextDepth(), 0u);
+    EXPECT_EQ(host_->ContextsPushed(), pushed + 1);
+    EXPECT_EQ(host_->ContextDepth(), 0u);  // and popped again
+}
+
+TEST_F(ModuleTest, MenuCommandWithoutSuitesIsNotHandled) {
+    // After shut-down the menu item is still the host's, but the module holds no suites to run it with.
+    Start();
+    ASSERT_EQ(host_->Shutdown(*plugin_), 0);
+    EXPECT_EQ(host_->SendMenu("Sorvane Import Plot File"), kNotHandled);
+    EXPECT_TRUE(host_->Alerts().empty());
+    EXPECT_TRUE(host_->OpenFileRequests().empty());
+    EXPECT_TRUE(host_->CurrentDocument()->currentLayer->Group().Children().empty());
 }
 
 TEST_F(ModuleTest, ShutdownReleasesTheSuites) {
