@@ -1,5 +1,5 @@
 IN;SP1;
 PE<=gÎgÎOÞ¿¿OÞPÞ¿¿PÞ;
 PE7<=?\bG~OD`_XqO?`XqP?`;
-PE<=xíGMÀ?QûÎ;
+PE<=xíGMÀ?aÒÎ;
 PU0,0;SP0;

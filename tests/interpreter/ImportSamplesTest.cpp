@@ -59,9 +59,9 @@ TEST_F(ImportTest, PolylineEncodedSampleKeepsItsCoordinates) {
     const std::vector<VKBEZIERPOINT>& square = doc.paths[0].components[0].points;
     EXPECT_DOUBLE_EQ(500 * 0.025, square[0].anchor.x);
     EXPECT_DOUBLE_EQ(1500 * 0.025, square[2].anchor.y);
-    // The long move: (-1500,2500) + (123456,-7), values of three encoded bytes each.
+    // The long move: (-1500,2500) + (40000,-7); 40000 needs three encoded bytes (v = 80000 = 0 + 34*64 + 19*4096).
     const VKPOINT end = doc.paths[2].components[0].points[1].anchor;
-    EXPECT_DOUBLE_EQ((123456 - 1500) * 0.025, end.x);
+    EXPECT_DOUBLE_EQ((40000 - 1500) * 0.025, end.x);
     EXPECT_DOUBLE_EQ((2500 - 7) * 0.025, end.y);
 }
 

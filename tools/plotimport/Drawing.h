@@ -1,0 +1,83 @@
+// The drawing the SVG writer works from: paths as anchors with their direction points, in host coordinates
+// (points, y growing upwards), in painting order (the bottom of the stacking order first), with the stroke
+// and fill of each path. A drawing hands out one path at a time, so that a drawing of millions of anchors is
+// never copied whole and its paths can be formatted side by side.
+#ifndef PLOTIMPORT_DRAWING_H
+#define PLOTIMPORT_DRAWING_H
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace vkhost {
+class Document;
+class Art;
+}  // namespace vkhost
+
+namespace plotimport {
+
+struct Point {
+    double x, y;
+    bool operator==(const Point& o) const { return x == o.x && y == o.y; }
+};
+
+// One anchor; the curve into it leaves the previous anchor through that one's `out` and arrives through `in`.
+struct Anchor {
+    Point p, in, out;
+};
+
+struct Rgb {
+    double r, g, b;  // 0 .. 1
+};
+
+struct Paint {
+    bool on = false;
+    Rgb colour{0, 0, 0};
+};
+
+struct DrawnPath {
+    std::vector<Anchor> anchors;
+    bool closed = false;
+    Paint fill, stroke;
+    double strokeWidth = 1;
+    int cap = 0, join = 0;  // 0 butt/miter, 1 round, 2 square/bevel
+    double miterLimit = 4;
+    std::vector<double> dashes;
+    double dashOffset = 0;
+    bool evenOdd = false;
+};
+
+class Drawing {
+public:
+    virtual ~Drawing() = default;
+    virtual std::size_t PathCount() const = 0;
+    // The number of anchors of path i, without filling it (to share out the work).
+    virtual std::size_t AnchorCount(std::size_t i) const = 0;
+    // Fills `out` with path i, reusing its storage. Safe to call from several threads at once.
+    virtual void FillPath(std::size_t i, DrawnPath& out) const = 0;
+};
+
+// A drawing that owns its paths.
+class PathList : public Drawing {
+public:
+    std::vector<DrawnPath> paths;
+    std::size_t PathCount() const override { return paths.size(); }
+    std::size_t AnchorCount(std::size_t i) const override { return paths[i].anchors.size(); }
+    void FillPath(std::size_t i, DrawnPath& out) const override { out = paths[i]; }
+};
+
+// The paths of a host document's layers, read in place; the document must outlive the drawing.
+class HostDrawing : public Drawing {
+public:
+    explicit HostDrawing(const vkhost::Document& document);
+    std::size_t PathCount() const override { return paths_.size(); }
+    std::size_t AnchorCount(std::size_t i) const override;
+    void FillPath(std::size_t i, DrawnPath& out) const override;
+
+private:
+    std::vector<const vkhost::Art*> paths_;
+};
+
+}  // namespace plotimport
+
+#endif

@@ -1,0 +1,58 @@
+// The stand-in host's document seen as a drawing.
+#include <algorithm>
+
+#include "Drawing.h"
+#include "host/HostModel.h"
+
+namespace plotimport {
+
+namespace {
+
+Rgb ColourOf(const vkhost::Colour& c) {
+    if (c.kind == vkhost::kColourRgb) return {c.red, c.green, c.blue};
+    // The host's grey is ink coverage: 1 is full black ink.
+    const double level = 1.0 - std::clamp(c.grey, 0.0, 1.0);
+    return {level, level, level};
+}
+
+// Children are listed from the top of the stacking order down; SVG paints in document order, so the bottom
+// child comes first.
+void Collect(const vkhost::Art& art, std::vector<const vkhost::Art*>& out) {
+    if (art.Type() == vkhost::kArtPath) {
+        out.push_back(&art);
+        return;
+    }
+    const auto& children = art.Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) Collect(**it, out);
+}
+
+}  // namespace
+
+HostDrawing::HostDrawing(const vkhost::Document& document) {
+    for (const auto& layer : document.layers) Collect(layer->Group(), paths_);
+}
+
+std::size_t HostDrawing::AnchorCount(std::size_t i) const { return paths_[i]->segments.size(); }
+
+void HostDrawing::FillPath(std::size_t i, DrawnPath& out) const {
+    const vkhost::Art& art = *paths_[i];
+    out.anchors.resize(art.segments.size());
+    for (std::size_t k = 0; k < art.segments.size(); ++k) {
+        const vkhost::PathSegment& s = art.segments[k];
+        out.anchors[k] = {{s.p.h, s.p.v}, {s.in.h, s.in.v}, {s.out.h, s.out.v}};
+    }
+    out.closed = art.closed;
+    const vkhost::PathStyle& style = art.style;
+    out.fill = {style.fillPaint, ColourOf(style.fill.colour)};
+    out.stroke = {style.strokePaint, ColourOf(style.stroke.colour)};
+    out.strokeWidth = style.stroke.width;
+    out.cap = style.stroke.cap;
+    out.join = style.stroke.join;
+    out.miterLimit = style.stroke.miterLimit;
+    const int dashes = std::clamp(style.stroke.dash.count, 0, 6);
+    out.dashes.assign(style.stroke.dash.lengths, style.stroke.dash.lengths + dashes);
+    out.dashOffset = style.stroke.dash.offset;
+    out.evenOdd = style.evenOddFill;
+}
+
+}  // namespace plotimport

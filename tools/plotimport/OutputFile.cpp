@@ -1,0 +1,85 @@
+// Temporary-file-and-rename output.
+#include "OutputFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace plotimport {
+
+OutputFile::~OutputFile() {
+    if (standardOutput_ || stream_ == nullptr) return;
+    std::fclose(stream_);
+    unlink(temporary_.c_str());
+}
+
+bool OutputFile::Open(const std::string& target, std::string& error) {
+    target_ = target;
+    if (target == "-") {
+        standardOutput_ = true;
+        stream_ = stdout;
+        return true;
+    }
+    const std::size_t slash = target.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    if (name.empty()) {
+        error = std::strerror(EISDIR);
+        return false;
+    }
+    // A hidden name in the target's own directory, so that the rename stays on one file system.
+    std::string pattern = dir + "." + name + ".XXXXXX";
+    std::vector<char> path(pattern.begin(), pattern.end());
+    path.push_back('\0');
+    const int fd = mkstemp(path.data());
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    temporary_ = path.data();
+    // mkstemp makes the file private (0600); an output gets the permissions a new file normally has.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    stream_ = fdopen(fd, "wb");
+    if (stream_ == nullptr) {
+        error = std::strerror(errno);
+        close(fd);
+        unlink(temporary_.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool OutputFile::Commit(std::string& error) {
+    if (standardOutput_) {
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            error = std::strerror(errno);
+            return false;
+        }
+        return true;
+    }
+    std::FILE* stream = stream_;
+    stream_ = nullptr;
+    const bool written = std::fflush(stream) == 0 && !std::ferror(stream);
+    const int writeErrno = errno;
+    const bool closed = std::fclose(stream) == 0;
+    if (!written || !closed) {
+        error = std::strerror(written ? errno : writeErrno);
+        unlink(temporary_.c_str());
+        return false;
+    }
+    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        error = std::strerror(errno);
+        unlink(temporary_.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace plotimport
