@@ -82,7 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {"U 0,0 100,0", "A 100,0 c=0,0 e=0,100 89.99999999 1"}},
         ArcCase{"ArcByPointsFullTurn", 2, "M100,0*1,100,0,100,0,0,0\x03",
                 {"U 0,0 100,0", "A 100,0 c=0,0 e=100,0 360 -1"}},
-        ArcCase{"ArcByPointsBadDirection", 2, "*2,100,0,0,100,0,0\x03", {}}),
+        ArcCase{"ArcByPointsBadDirection", 2, "*2,100,0,0,100,0,0\x03", {}},
+        // The move to the start is compared in whole units: a pen at 100.4 already stands on the start 100 and
+        // is not moved, one at 99.6 is.
+        ArcCase{"PenInsideTheStartUnitStays", 2, "M100.4,0&1,1,1W0,0,100,100,0,900\x03",
+                {"U 0,0 100,0", "A 100,0 c=0,0 e=0,100 90 1"}},
+        ArcCase{"PenOutsideTheStartUnitMoves", 2, "M99.6,0&1,1,1W0,0,100,100,0,900\x03",
+                {"U 0,0 100,0", "U 100,0 100,0", "A 100,0 c=0,0 e=0,100 90 1"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ArcCommands, GpglCircleWithoutFactorIsChorded) {

@@ -48,7 +48,18 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"RotationKeepsPenPlotterPosition", 0, "PU100,0;RO90;PD;PR0,0;",
                     {"U 0,0 100,0", "U 100,0 100,0", "D 100,0 100,0"}},
         CommandCase{"RotationOutOfRange", 0, "RO45;PD;PA100,0;", {"D 0,0 100,0"}},
-        CommandCase{"InitialiseTurnsRotationOff", 0, "RO90;IN;PD;PA100,0;", {"U 0,0 0,0", "U 0,0 0,0", "D 0,0 100,0"}}),
+        CommandCase{"InitialiseTurnsRotationOff", 0, "RO90;IN;PD;PA100,0;", {"U 0,0 0,0", "U 0,0 0,0", "D 0,0 100,0"}},
+        // Scale 40 with origin (1000, 2000): the user pen (50, 25) is plotter (3000, 3000). RO90 re-expresses it
+        // as x' = (25 x 40 + 2000 - 1000) / 40 = 50, y' = -(50 x 40 + 2000 + 1000) / 40 = -125, which the
+        // rotated conversion (-(-5000 + 2000), 2000 + 1000) puts back on (3000, 3000); RO0 turns it back into
+        // (50, 25). Every move stays on the same plotter point.
+        CommandCase{"ScaledRotationKeepsPenPlotterPosition", 0,
+                    "IN;IP1000,2000,5000,6000;SC0,100,0,100;PU50,25;RO90;PD;PR0,0;RO0;PR0,0;",
+                    {"U 0,0 3000,3000", "U 3000,3000 3000,3000", "D 3000,3000 3000,3000", "U 3000,3000 3000,3000",
+                     "D 3000,3000 3000,3000"}},
+        // IN under scaling leaves the pen where it is on the plotter, now in plotter units: (2000, 2000) + 10.
+        CommandCase{"InitialiseReexpressesScaledPen", 0, "IN;IP0,0,4000,4000;SC0,100,0,100;PU50,50;IN;PD;PR10,0;",
+                    {"U 0,0 2000,2000", "D 2000,2000 2010,2000"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(

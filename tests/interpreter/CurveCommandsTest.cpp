@@ -141,6 +141,21 @@ TEST(Ellipse, FullEllipseAroundThePen) {
     }
 }
 
+TEST(Ellipse, ScaledAxesAndCentre) {
+    // Scale (2, 1): the pen (10, 20) is the centre (20, 20) on the plotter, the axes become 100 x 2 = 200 and
+    // 50 x 1 = 50, and after the figure the pen is back on the centre in user units: PR1,0 ends on (22, 20).
+    Plotter p;
+    p.Feed("IN;IP0,0,2,1;SC0,1,0,1;PU10,20;ZE100,50;PR1,0;");
+    const auto& ev = p.sink.events;
+    ASSERT_GT(ev.size(), 5u);
+    EXPECT_EQ(ev[1].Text(), "U 20,20 220,20");
+    EXPECT_EQ(ev.back().Text(), "U 20,20 22,20");
+    for (std::size_t i = 2; i + 2 < ev.size(); ++i) {
+        double x = ev[i].v[2] - 20, y = ev[i].v[3] - 20;
+        EXPECT_NEAR(std::hypot(x / 200.0, y / 50.0), 1.0, 0.02) << ev[i].Text();
+    }
+}
+
 TEST(Ellipse, AxesInEitherOrderGiveTheSameEllipse) { EXPECT_EQ(AllBy("ZE10,5;"), AllBy("ZE5,10;")); }
 
 TEST(Ellipse, ChordCounts) {
