@@ -98,6 +98,11 @@ unsigned long CVkDataAccess::CalcPathBounds(void* art, VKRECT* rect) {
     return cmd.CalcPathBounds(art, rect);
 }
 
+unsigned long CVkDataAccess::TrimPathStorage(void* path) {
+    CVkPathCmd cmd;
+    return cmd.TrimPathStorage(path);
+}
+
 long CVkDataAccess::GetPrevPointIndex(void* component, long index) {
     CVkPathCmd cmd;
     return cmd.GetPrevPointIndex(component, index);

@@ -214,3 +214,7 @@ unsigned long CVkPathCmd::AddArcPoint(void* component, const VKARCPOINT* arc) {
 unsigned long CVkPathCmd::CalcPathBounds(void* art, VKRECT* rect) {
     return Guarded([&] { RaiseIfError(NonNull(art)->CalcBounds(rect)); });
 }
+
+unsigned long CVkPathCmd::TrimPathStorage(void* path) {
+    return Guarded([&] { PathOf(path)->ShrinkComponents(); });
+}

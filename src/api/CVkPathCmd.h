@@ -38,6 +38,7 @@ public:
     unsigned long RotateBezierPoint(void* component, long index);
     unsigned long AddArcPoint(void* component, const VKARCPOINT* arc);
     unsigned long CalcPathBounds(void* art, VKRECT* rect);
+    unsigned long TrimPathStorage(void* path);
 };
 
 #endif

@@ -177,4 +177,7 @@ void CVkPLTImportData::Finish(int componentKind) {
     VKRECT bounds{0, 0, 0, 0};
     RaiseIfError(store_.CalcPathBounds(st_.curPath, &bounds));
     RaiseIfError(store_.SetBoundingBox(st_.curPath, &bounds));
+    // The path gets no more points: its components give their spare room back, which on a large drawing is
+    // a good part of the memory the points take while they grow.
+    RaiseIfError(store_.TrimPathStorage(st_.curPath));
 }

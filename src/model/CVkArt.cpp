@@ -6,10 +6,13 @@
 
 #include <iterator>
 
+const VKVIFMATRIX CVkArt::kIdentity{1, 0, 0, 1, 0, 0};
+
 CVkArt::CVkArt() = default;
 
-CVkArt::CVkArt(const CVkArt& source)
-    : parent_(source.parent_), bounds_(source.bounds_), matrix_(source.matrix_) {}
+CVkArt::CVkArt(const CVkArt& source) : parent_(source.parent_), bounds_(source.bounds_) {
+    if (source.matrix_) matrix_ = std::make_unique<VKVIFMATRIX>(*source.matrix_);
+}
 
 CVkArt::~CVkArt() {
     if (ownsAttrRecord_ != 0) delete attrRecord_;
@@ -18,7 +21,7 @@ CVkArt::~CVkArt() {
 unsigned long CVkArt::CalcBounds(VKRECT*) { return 0; }
 
 VKRECT CVkArt::GetBounds() const {
-    const VKVIFMATRIX& m = matrix_;
+    const VKVIFMATRIX& m = GetMatrix();
     // Only the corners (left, top) and (right, bottom) are mapped; a rotating or mirroring matrix may leave
     // top below bottom or left right of right, and that is what callers receive.
     VKRECT result;
@@ -29,11 +32,25 @@ VKRECT CVkArt::GetBounds() const {
     return result;
 }
 
+void CVkArt::SetMatrix(const VKVIFMATRIX& matrix) {
+    if (matrix_) {
+        *matrix_ = matrix;
+    } else {
+        matrix_ = std::make_unique<VKVIFMATRIX>(matrix);
+    }
+}
+
 unsigned long CVkArt::GetTag(const std::string& name, std::string* text) const {
-    const auto found = tags_.find(name);
-    if (found == tags_.end()) return VkCode(6, 26);
+    if (!tags_) return VkCode(6, 26);
+    const auto found = tags_->find(name);
+    if (found == tags_->end()) return VkCode(6, 26);
     *text = found->second;
     return 0;
+}
+
+void CVkArt::SetTag(const std::string& name, const std::string& text) {
+    if (!tags_) tags_ = std::make_unique<TagMap>();
+    (*tags_)[name] = text;
 }
 
 void CVkArt::SetAttrRecord(CVkAttrRecord* record) {

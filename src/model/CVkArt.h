@@ -89,12 +89,13 @@ public:
     const VKRECT& GetStoredBounds() const { return bounds_; }
     void SetBounds(const VKRECT& bounds) { bounds_ = bounds; }
 
-    const VKVIFMATRIX& GetMatrix() const { return matrix_; }
-    void SetMatrix(const VKVIFMATRIX& matrix) { matrix_ = matrix; }
+    // Identity until the first SetMatrix.
+    const VKVIFMATRIX& GetMatrix() const { return matrix_ ? *matrix_ : kIdentity; }
+    void SetMatrix(const VKVIFMATRIX& matrix);
 
     // (6,26) when the node has no tag of that name; `text` is then untouched.
     unsigned long GetTag(const std::string& name, std::string* text) const;
-    void SetTag(const std::string& name, const std::string& text) { tags_[name] = text; }
+    void SetTag(const std::string& name, const std::string& text);
 
     CVkAttrRecord* GetAttrRecord() const { return attrRecord_; }
     // Attaches `record` and takes ownership of it; a different record owned before is destroyed.
@@ -111,11 +112,16 @@ protected:
 private:
     friend class CVkChildList;
 
+    using TagMap = std::map<std::string, std::string>;  // std::string orders keys byte by byte, a prefix first
+    static const VKVIFMATRIX kIdentity;
+
+    // The matrix and the tags are made on their first write: most nodes keep the identity and carry no tag,
+    // and a drawing holds very many nodes.
     CVkArt* parent_ = nullptr;
     VKRECT bounds_{0, 0, 0, 0};
-    VKVIFMATRIX matrix_{1, 0, 0, 1, 0, 0};
+    std::unique_ptr<VKVIFMATRIX> matrix_;  // none: the identity
     CVkAttrRecord* attrRecord_ = nullptr;
-    std::map<std::string, std::string> tags_;  // std::string orders keys byte by byte, a prefix first
+    std::unique_ptr<TagMap> tags_;  // none: no tag
     std::int32_t ownsAttrRecord_ = 0;
 
     // Where the node was last listed and in how many list entries it is, so that finding a node listed once

@@ -69,6 +69,17 @@ long CVkPath::GetTotalSegmentCount() const {
     return total;
 }
 
+void CVkPath::ShrinkComponents() noexcept {
+    for (CVkArt* child : Children()) {
+        switch (child->GetType()) {
+        case kVkArtBezier: static_cast<CVkBezier*>(child)->ShrinkToFit(); break;
+        case kVkArtArc: static_cast<CVkArc*>(child)->ShrinkToFit(); break;
+        case kVkArtSpline: static_cast<CVkSpline*>(child)->ShrinkToFit(); break;
+        default: break;
+        }
+    }
+}
+
 unsigned long CVkPath::GetColor(short slot, VKCOLOR* color, std::int32_t* hasColor) const {
     if (slot != 1 && slot != 2) return VkCode(5, 9);
     const std::unique_ptr<VKCOLOR>& record = slot == 1 ? color1_ : color2_;

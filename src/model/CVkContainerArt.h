@@ -104,6 +104,9 @@ public:
 
     // Sum of the components' segment counts, in child order.
     long GetTotalSegmentCount() const;
+    // Gives back the spare storage of every component, for a path to which no more points are added; the
+    // points stay as they are, and a later append grows the storage again.
+    void ShrinkComponents() noexcept;
 
     // Slot other than 1 or 2: (5,9). An empty slot writes 0 to hasColor and leaves `color` alone; a filled one
     // writes 1 and copies kind and value.

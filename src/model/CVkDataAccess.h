@@ -144,6 +144,9 @@ public:
     // The art's CalcBounds: a path's bounds from its components, (5,8) without components; any other art
     // leaves the rectangle as it was. Null (5,13).
     unsigned long CalcPathBounds(void* art, VKRECT* rect);
+    // Gives back the spare storage of a finished path's components (the importer calls it when a path is
+    // complete); nothing a caller can read changes. Null (5,13); not a path (5,14).
+    unsigned long TrimPathStorage(void* path);
 
 private:
     CVkDataAccess() = default;

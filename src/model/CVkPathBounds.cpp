@@ -87,13 +87,13 @@ unsigned long CVkPath::CalcBounds(VKRECT* rect) {
         if (static_cast<const CVkPathComponent*>(child)->GetSegmentCount() == 0) continue;
 
         if (type == kVkArtBezier) {
-            const auto& points = static_cast<const CVkBezier*>(child)->Points();
-            const VKPOINT& first = points.front().anchor;
+            const auto& anchors = static_cast<const CVkBezier*>(child)->Anchors();
+            const VKPOINT& first = anchors.front();
             if (previous.type == kVkArtArc) Merge(*rect, ArcBox(previous.arc, first));
             if (previous.type == kVkArtSpline) Merge(*rect, BoxOf(previous.point, first));
-            for (std::size_t i = 1; i < points.size(); ++i)  // handles are not considered
-                Merge(*rect, BoxOf(points[i - 1].anchor, points[i].anchor));
-            previous.point = points.back().anchor;
+            for (std::size_t i = 1; i < anchors.size(); ++i)  // handles are not considered
+                Merge(*rect, BoxOf(anchors[i - 1], anchors[i]));
+            previous.point = anchors.back();
         } else if (type == kVkArtArc) {
             const auto& arcs = static_cast<const CVkArc*>(child)->Points();
             const VKPOINT& first = arcs.front().start;

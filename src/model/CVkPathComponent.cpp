@@ -4,6 +4,7 @@
 #include "model/VkCodes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -20,32 +21,107 @@ bool Inside(long index, std::size_t count) {
 
 // --- CVkBezier
 
+namespace {
+
+// A line point: both handles exactly on the anchor and no extra bytes. Compared bit by bit, so that a point
+// stored without its handles reads back identical.
+bool IsLinePoint(const VKBEZIERPOINT& point) {
+    static const unsigned char kNoExtra[sizeof point.extra] = {};
+    return std::memcmp(&point.inHandle, &point.anchor, sizeof(VKPOINT)) == 0 &&
+           std::memcmp(&point.outHandle, &point.anchor, sizeof(VKPOINT)) == 0 &&
+           std::memcmp(point.extra, kNoExtra, sizeof kNoExtra) == 0;
+}
+
+CVkBezierDetail DetailOf(const VKBEZIERPOINT& point) {
+    CVkBezierDetail detail;
+    detail.inHandle = point.inHandle;
+    detail.outHandle = point.outHandle;
+    std::memcpy(detail.extra, point.extra, sizeof detail.extra);
+    return detail;
+}
+
+}  // namespace
+
+VKBEZIERPOINT CVkBezier::PointAt(std::size_t index) const {
+    VKBEZIERPOINT point;
+    point.anchor = anchors_[index];
+    if (details_.empty()) {
+        point.inHandle = point.anchor;
+        point.outHandle = point.anchor;
+        std::memset(point.extra, 0, sizeof point.extra);
+    } else {
+        const CVkBezierDetail& detail = details_[index];
+        point.inHandle = detail.inHandle;
+        point.outHandle = detail.outHandle;
+        std::memcpy(point.extra, detail.extra, sizeof point.extra);
+    }
+    return point;
+}
+
+void CVkBezier::AddDetails() {
+    if (!details_.empty() || anchors_.empty()) return;
+    // Room for one more, as the callers go on to add a point; nothing changes when the allocation fails.
+    details_.reserve(anchors_.size() + 1);
+    for (const VKPOINT& anchor : anchors_) {
+        CVkBezierDetail detail;
+        detail.inHandle = anchor;
+        detail.outHandle = anchor;
+        std::memset(detail.extra, 0, sizeof detail.extra);
+        details_.push_back(detail);
+    }
+}
+
+void CVkBezier::AddPoint(const VKBEZIERPOINT& point) {
+    if (details_.empty() && IsLinePoint(point)) {
+        anchors_.push_back(point.anchor);
+        return;
+    }
+    AddDetails();
+    // Both arrays have room before either changes, so a failed allocation leaves them in step.
+    details_.reserve(anchors_.size() + 1);
+    anchors_.push_back(point.anchor);
+    details_.push_back(DetailOf(point));
+}
+
 unsigned long CVkBezier::InsertPoint(long index, const VKBEZIERPOINT& point) {
-    if (index <= 0) {
-        points_.insert(points_.begin(), point);
+    if (index > 0 && static_cast<unsigned long>(index) > anchors_.size()) return kIndexOutside;
+    const std::size_t at = index <= 0 ? 0 : static_cast<std::size_t>(index);
+    if (details_.empty() && IsLinePoint(point)) {
+        anchors_.insert(anchors_.begin() + at, point.anchor);
         return 0;
     }
-    if (static_cast<unsigned long>(index) > points_.size()) return kIndexOutside;
-    points_.insert(points_.begin() + index, point);
+    AddDetails();
+    details_.reserve(anchors_.size() + 1);
+    anchors_.insert(anchors_.begin() + at, point.anchor);
+    details_.insert(details_.begin() + at, DetailOf(point));
     return 0;
 }
 
 unsigned long CVkBezier::ReplacePoint(long index, const VKBEZIERPOINT& point) {
     if (index < 0) index = 0;
-    if (!Inside(index, points_.size())) return kIndexOutside;
-    points_[static_cast<std::size_t>(index)] = point;
+    if (!Inside(index, anchors_.size())) return kIndexOutside;
+    const std::size_t at = static_cast<std::size_t>(index);
+    if (details_.empty() && IsLinePoint(point)) {
+        anchors_[at] = point.anchor;
+        return 0;
+    }
+    AddDetails();
+    anchors_[at] = point.anchor;
+    details_[at] = DetailOf(point);
     return 0;
 }
 
 unsigned long CVkBezier::GetPoint(long index, VKBEZIERPOINT* point) const {
-    if (!Inside(index, points_.size())) return kIndexOutside;
-    *point = points_[static_cast<std::size_t>(index)];
+    if (!Inside(index, anchors_.size())) return kIndexOutside;
+    *point = PointAt(static_cast<std::size_t>(index));
     return 0;
 }
 
 unsigned long CVkBezier::ErasePoint(long index) {
-    if (!Inside(index, points_.size())) return kIndexOutside;
-    points_.erase(points_.begin() + index);
+    if (!Inside(index, anchors_.size())) return kIndexOutside;
+    anchors_.erase(anchors_.begin() + index);
+    // Erasing the last point leaves both arrays empty: the component is back to anchors only.
+    if (!details_.empty()) details_.erase(details_.begin() + index);
     return 0;
 }
 
@@ -65,42 +141,57 @@ long CVkBezier::NextIndex(long index) const {
 }
 
 void CVkBezier::RotatePoints(long index) {
-    if (index <= 0 || !Inside(index, points_.size())) return;
-    std::rotate(points_.begin(), points_.begin() + index, points_.end());
+    if (index <= 0 || !Inside(index, anchors_.size())) return;
+    std::rotate(anchors_.begin(), anchors_.begin() + index, anchors_.end());
+    if (!details_.empty()) std::rotate(details_.begin(), details_.begin() + index, details_.end());
 }
 
 void CVkBezier::ReversePoints() {
-    if (points_.size() < 2) return;
+    if (anchors_.size() < 2) return;
     if (endOutSet_ == 0) {
-        endOut_ = points_.front().outHandle;
+        endOut_ = PointAt(0).outHandle;
         endOutSet_ = 1;
     }
     std::swap(startIn_, endOut_);
-    std::reverse(points_.begin(), points_.end());
-    for (VKBEZIERPOINT& point : points_) std::swap(point.inHandle, point.outHandle);
+    std::reverse(anchors_.begin(), anchors_.end());
+    // Line points have both handles on the anchor: exchanging them changes nothing.
+    if (details_.empty()) return;
+    std::reverse(details_.begin(), details_.end());
+    for (CVkBezierDetail& detail : details_) std::swap(detail.inHandle, detail.outHandle);
 }
 
 void CVkBezier::SortPoints(long k, std::int32_t closedJoin) {
     if (k == 0) return;
     if (closedJoin != 0) {
         // A closed run needs its first point and its closing point; anything shorter is left as it is.
-        if (points_.size() < 2) return;
+        if (anchors_.size() < 2) return;
+        // The run is rebuilt with startIn as a handle: the handles are stored first, so that nothing below
+        // allocates and a failure changes nothing.
+        AddDetails();
         // Give the first point back its true in-handle and drop the closing point.
-        VKBEZIERPOINT& first = points_.front();
-        first.inHandle = startIn_;
-        points_.pop_back();
+        details_.front().inHandle = startIn_;
+        anchors_.pop_back();
+        details_.pop_back();
     }
-    if (static_cast<unsigned long>(k) != points_.size()) RotatePoints(k);
+    if (static_cast<unsigned long>(k) != anchors_.size()) RotatePoints(k);
     if (closedJoin != 0) {
         // Re-close at the new start: its in-handle moves to startIn and to the new closing point, and both
-        // ends retract the handle that lies outside the run onto their anchor.
-        VKBEZIERPOINT& first = points_.front();
+        // ends retract the handle that lies outside the run onto their anchor. The closing point takes the
+        // place the dropped one had.
+        const VKPOINT anchor = anchors_.front();
+        CVkBezierDetail& first = details_.front();
         startIn_ = first.inHandle;
-        VKBEZIERPOINT closing = first;
-        closing.outHandle = first.anchor;
-        first.inHandle = first.anchor;
-        points_.push_back(closing);
+        CVkBezierDetail closing = first;
+        closing.outHandle = anchor;
+        first.inHandle = anchor;
+        anchors_.push_back(anchor);
+        details_.push_back(closing);
     }
+}
+
+void CVkBezier::ShrinkToFit() noexcept {
+    anchors_.shrink_to_fit();
+    details_.shrink_to_fit();
 }
 
 // --- CVkArc

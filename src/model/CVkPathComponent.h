@@ -29,17 +29,29 @@ protected:
     CVkPathComponent(const CVkPathComponent& source) : CVkArt(source) {}
 };
 
+// The handles and extra bytes of one Bezier point: what a point holds besides its anchor.
+struct CVkBezierDetail {
+    VKPOINT inHandle, outHandle;
+    unsigned char extra[8];
+};
+
 // Indexes are 0-based. An index outside the stored points gives (5,6) and changes nothing, where the
 // operations have a result; the operations without one ignore it.
+//
+// Storage: most points of a drawing are line points, whose handles lie exactly on the anchor and whose extra
+// bytes are zero. While every point is one, only the anchors are stored (16 bytes a point instead of 56); the
+// first point with handles of its own, or with extra bytes, adds a second array with the handles and extra
+// bytes of every point, in step with the anchors. The comparison is bitwise, so every point reads back
+// exactly as it was written, signed zeros and NaN payloads included.
 class CVkBezier final : public CVkPathComponent {
 public:
     CVkBezier() = default;
     short GetType() const override { return kVkArtBezier; }
-    long GetSegmentCount() const override { return static_cast<long>(points_.size()); }
+    long GetSegmentCount() const override { return static_cast<long>(anchors_.size()); }
     // Every point in order, startIn, endOut and endOutSet.
     std::unique_ptr<CVkBezier> MakeCopy() const { return std::unique_ptr<CVkBezier>(new CVkBezier(*this)); }
 
-    void AddPoint(const VKBEZIERPOINT& point) { points_.push_back(point); }
+    void AddPoint(const VKBEZIERPOINT& point);
     // Before the point at index; 0 or below: at the front; the count: appended; beyond the count: (5,6).
     unsigned long InsertPoint(long index, const VKBEZIERPOINT& point);
     // The point at index (0 or below: the first) becomes a copy of `point`; (5,6) when there is none.
@@ -57,8 +69,13 @@ public:
     // Makes point k the start; with closedJoin the component is a closed run whose last point is the closing
     // point, and the run is re-closed at the new start.
     void SortPoints(long k, std::int32_t closedJoin);
+    // Gives spare storage back once the run is complete; the points stay as they are.
+    void ShrinkToFit() noexcept;
 
-    const CVkPointArray<VKBEZIERPOINT>& Points() const { return points_; }
+    // The anchors in order, whatever the storage holds besides them.
+    const CVkPointArray<VKPOINT>& Anchors() const { return anchors_; }
+    // True once some point has handles off its anchor or extra bytes (and while the component has points).
+    bool HasDetails() const { return !details_.empty(); }
     const VKPOINT& GetStartIn() const { return startIn_; }
     const VKPOINT& GetEndOut() const { return endOut_; }
     std::int32_t GetEndOutSet() const { return endOutSet_; }
@@ -66,7 +83,13 @@ public:
 private:
     CVkBezier(const CVkBezier& source) = default;
 
-    CVkPointArray<VKBEZIERPOINT> points_;
+    // The point at a valid index, put together from the anchor and, when stored, its detail.
+    VKBEZIERPOINT PointAt(std::size_t index) const;
+    // Stores the handles and extra bytes of every point, as they are implied while none is stored.
+    void AddDetails();
+
+    CVkPointArray<VKPOINT> anchors_;
+    CVkPointArray<CVkBezierDetail> details_;  // empty, or one record per anchor
     VKPOINT startIn_{0, 0};
     VKPOINT endOut_{0, 0};
     std::int32_t endOutSet_ = 0;
@@ -82,6 +105,7 @@ public:
     void AddArcPoint(const VKARCPOINT& arc) { points_.push_back(arc); }
     unsigned long GetArcPoint(long index, VKARCPOINT* arc) const;  // (5,6) outside the records
     unsigned long EraseArcPoint(long index);                       // (5,6) outside the records
+    void ShrinkToFit() noexcept { points_.shrink_to_fit(); }
 
     const CVkPointArray<VKARCPOINT>& Points() const { return points_; }
 
@@ -100,6 +124,7 @@ public:
     std::unique_ptr<CVkSpline> MakeCopy() const { return std::unique_ptr<CVkSpline>(new CVkSpline(*this)); }
 
     unsigned long GetSplinePoint(long index, VKPOINT* point) const;  // (5,6) outside the points
+    void ShrinkToFit() noexcept { points_.shrink_to_fit(); }
 
     CVkPointArray<VKPOINT>& Points() { return points_; }
     const CVkPointArray<VKPOINT>& Points() const { return points_; }

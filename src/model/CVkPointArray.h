@@ -4,6 +4,9 @@
 // remapped by the allocator, and the records already stored are neither copied nor touched again. A plain
 // vector copies every record into fresh memory at each doubling, which on a large component costs more in
 // first-touch page faults than the records themselves.
+//
+// The first block is small (kFirstCapacity records): most components of a drawing are short, and a component
+// whose run is complete can give its spare capacity back with shrink_to_fit.
 #ifndef VK_MODEL_CVKPOINTARRAY_H
 #define VK_MODEL_CVKPOINTARRAY_H
 
@@ -91,6 +94,28 @@ public:
     }
     void clear() { size_ = 0; }
 
+    std::size_t capacity() const { return capacity_; }
+    // Makes room for at least `count` records, so that appending up to that many cannot fail. Growing by
+    // one record at a time this way stays amortised constant, as push_back does.
+    void reserve(std::size_t count) {
+        if (count > capacity_) Grow(count);
+    }
+    // Gives the spare capacity back; the allocator shrinks the block in place. An empty array frees its block.
+    void shrink_to_fit() noexcept {
+        if (size_ == capacity_) return;
+        if (size_ == 0) {
+            std::free(data_);
+            data_ = nullptr;
+            capacity_ = 0;
+            return;
+        }
+        // A shrinking realloc that fails leaves the block as it was, which is still a valid array.
+        if (void* shrunk = std::realloc(data_, size_ * sizeof(T))) {
+            data_ = static_cast<T*>(shrunk);
+            capacity_ = size_;
+        }
+    }
+
 private:
     void assign(const T* records, std::size_t count) {
         if (count == 0) return;
@@ -98,12 +123,18 @@ private:
         std::memcpy(data_, records, count * sizeof(T));
         size_ = count;
     }
+    static constexpr std::size_t kFirstCapacity = 4;
+    static constexpr std::size_t kLimit = static_cast<std::size_t>(-1) / sizeof(T);
+
     // Doubling keeps appends amortised constant; the byte count never overflows a size_t.
     void Grow(std::size_t needed) {
-        const std::size_t limit = static_cast<std::size_t>(-1) / sizeof(T);
-        if (needed > limit) throw std::bad_alloc();
-        std::size_t capacity = capacity_ == 0 ? 16 : (capacity_ > limit / 2 ? limit : capacity_ * 2);
+        if (needed > kLimit) throw std::bad_alloc();
+        std::size_t capacity = capacity_ == 0 ? kFirstCapacity : (capacity_ > kLimit / 2 ? kLimit : capacity_ * 2);
         if (capacity < needed) capacity = needed;
+        Resize(capacity);
+    }
+    void Resize(std::size_t capacity) {
+        if (capacity > kLimit) throw std::bad_alloc();
         void* grown = std::realloc(data_, capacity * sizeof(T));
         if (grown == nullptr) throw std::bad_alloc();
         data_ = static_cast<T*>(grown);

@@ -4,6 +4,8 @@
 #include "model/CVkDataAccess.h"
 #include "model/CVkPathComponent.h"
 
+#include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -318,6 +320,144 @@ TEST_F(PathComponents, SameKindComponentsAreNotJoinedAndEmptyOnesArePassedOver) 
     ASSERT_EQ(store.CalcPathBounds(path, &r), 0u);
     // Join (6,7)-(-3,2) and the spline segment (-3,2)-(-4,9).
     ExpectRect(r, 9, -4, 6, 0);
+}
+
+// Bit for bit: a stored point must read back exactly, signed zeros and NaN payloads included.
+bool SameBits(const VKBEZIERPOINT& p, const VKBEZIERPOINT& q) { return std::memcmp(&p, &q, sizeof p) == 0; }
+bool SameBits(const VKPOINT& p, const VKPOINT& q) { return std::memcmp(&p, &q, sizeof p) == 0; }
+
+// Line points are stored as their anchors alone until a point needs its handles; every mix of both kinds must
+// read back as written. Each case edits a component step by step and keeps a plain list of what it expects.
+TEST_F(PathComponents, LinePointsAndCurvePointsReadBackBitForBit) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const VKBEZIERPOINT line = LinePoint(3, 4);
+    const VKBEZIERPOINT negativeZero = LinePoint(-0.0, 0.0);
+    const VKBEZIERPOINT notANumber = LinePoint(nan, 1);
+    const VKBEZIERPOINT curve = Nth(5);
+    VKBEZIERPOINT signedHandle = LinePoint(0.0, 2);  // handle -0.0 against anchor +0.0: not a line point
+    signedHandle.outHandle.x = -0.0;
+    const VKBEZIERPOINT tagged = LinePoint(7, 8, 0x01);  // handles on the anchor, but extra bytes
+
+    enum Op { kAppend, kInsert, kReplace, kErase };
+    struct Step {
+        Op op;
+        long index;
+        VKBEZIERPOINT point;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"line points only", {{kAppend, 0, line}, {kAppend, 0, negativeZero}, {kAppend, 0, notANumber}}},
+        {"curve point appended after line points",
+         {{kAppend, 0, line}, {kAppend, 0, negativeZero}, {kAppend, 0, curve}, {kAppend, 0, line}}},
+        {"curve point inserted at the front", {{kAppend, 0, line}, {kAppend, 0, line}, {kInsert, 0, curve}}},
+        {"curve point inserted in the middle", {{kAppend, 0, line}, {kAppend, 0, notANumber}, {kInsert, 1, curve}}},
+        {"line point replaced by a curve point", {{kAppend, 0, line}, {kAppend, 0, line}, {kReplace, 1, curve}}},
+        {"curve point replaced by a line point", {{kAppend, 0, curve}, {kAppend, 0, line}, {kReplace, 0, line}}},
+        {"a handle differing only in the sign of zero", {{kAppend, 0, line}, {kAppend, 0, signedHandle}}},
+        {"extra bytes on a line point", {{kAppend, 0, line}, {kInsert, 1, tagged}, {kAppend, 0, line}}},
+        {"erased to empty, then line points again",
+         {{kAppend, 0, curve}, {kErase, 0, {}}, {kAppend, 0, line}, {kInsert, 0, negativeZero}}},
+        {"curve point erased, its neighbours kept",
+         {{kAppend, 0, line}, {kAppend, 0, curve}, {kAppend, 0, notANumber}, {kErase, 1, {}}}},
+    };
+    for (const Case& c : cases) {
+        void* bezier = BezierOf({});
+        std::vector<VKBEZIERPOINT> expected;
+        for (Step step : c.steps) {
+            const auto at = expected.begin() + step.index;
+            switch (step.op) {
+            case kAppend:
+                ASSERT_EQ(VkGiSetBezierPoint(bezier, &step.point), 0u) << c.what;
+                expected.push_back(step.point);
+                break;
+            case kInsert:
+                ASSERT_EQ(VkGiSetBezierPoint(bezier, step.index, &step.point), 0u) << c.what;
+                expected.insert(at, step.point);
+                break;
+            case kReplace:
+                ASSERT_EQ(VkGiReplaceBezierPoint(bezier, step.index, &step.point), 0u) << c.what;
+                *at = step.point;
+                break;
+            case kErase:
+                ASSERT_EQ(static_cast<CVkBezier*>(bezier)->ErasePoint(step.index), 0u) << c.what;
+                expected.erase(at);
+                break;
+            }
+        }
+        const std::vector<VKBEZIERPOINT> points = PointsOf(bezier);
+        ASSERT_EQ(points.size(), expected.size()) << c.what;
+        for (size_t i = 0; i < points.size(); ++i) EXPECT_TRUE(SameBits(points[i], expected[i])) << c.what << " " << i;
+        // The bounds read the anchors, whichever way the points are stored.
+        const auto& anchors = static_cast<CVkBezier*>(bezier)->Anchors();
+        for (size_t i = 0; i < anchors.size(); ++i) EXPECT_TRUE(SameBits(anchors[i], expected[i].anchor)) << c.what;
+    }
+}
+
+// The reordering operations give the same points and end handles whether a run of line points is stored as
+// anchors alone or with its handles (made so by a curve point appended and erased again).
+TEST_F(PathComponents, ReorderingLinePointsDoesNotDependOnTheirStorage) {
+    const std::vector<VKBEZIERPOINT> run = {LinePoint(0, 0), LinePoint(10, 0), LinePoint(10, 10), LinePoint(0, 0)};
+    struct Case {
+        const char* what;
+        void (*apply)(CVkDataAccess&, void*);
+    };
+    const Case cases[] = {
+        {"reverse", [](CVkDataAccess& s, void* b) { EXPECT_EQ(s.ReverseBezierPoint(b), 0u); }},
+        {"reverse twice",
+         [](CVkDataAccess& s, void* b) {
+             EXPECT_EQ(s.ReverseBezierPoint(b), 0u);
+             EXPECT_EQ(s.ReverseBezierPoint(b), 0u);
+         }},
+        {"rotate", [](CVkDataAccess& s, void* b) { EXPECT_EQ(s.RotateBezierPoint(b, 2), 0u); }},
+        {"sort open", [](CVkDataAccess& s, void* b) { EXPECT_EQ(s.SortBezierPoint(b, 1, 0), 0u); }},
+        {"sort closed", [](CVkDataAccess& s, void* b) { EXPECT_EQ(s.SortBezierPoint(b, 2, 1), 0u); }},
+    };
+    for (const Case& c : cases) {
+        void* anchorsOnly = BezierOf(run);
+        void* withHandles = BezierOf(run);
+        VKBEZIERPOINT curve = Nth(3);
+        ASSERT_EQ(VkGiSetBezierPoint(withHandles, &curve), 0u);
+        ASSERT_EQ(static_cast<CVkBezier*>(withHandles)->ErasePoint(4), 0u);
+        ASSERT_FALSE(static_cast<CVkBezier*>(anchorsOnly)->HasDetails());
+        ASSERT_TRUE(static_cast<CVkBezier*>(withHandles)->HasDetails());
+        for (void* bezier : {anchorsOnly, withHandles}) {
+            ASSERT_EQ(VkGiSetBezierStartInPoint(bezier, VKPOINT{-1, 2}), 0u);
+            c.apply(store, bezier);
+        }
+        const std::vector<VKBEZIERPOINT> a = PointsOf(anchorsOnly), b = PointsOf(withHandles);
+        ASSERT_EQ(a.size(), b.size()) << c.what;
+        for (size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(SameBits(a[i], b[i])) << c.what << " " << i;
+        const auto* x = static_cast<CVkBezier*>(anchorsOnly);
+        const auto* y = static_cast<CVkBezier*>(withHandles);
+        EXPECT_TRUE(SameBits(x->GetStartIn(), y->GetStartIn())) << c.what;
+        EXPECT_TRUE(SameBits(x->GetEndOut(), y->GetEndOut())) << c.what;
+        EXPECT_EQ(x->GetEndOutSet(), y->GetEndOutSet()) << c.what;
+    }
+}
+
+TEST_F(PathComponents, TrimmingAFinishedPathKeepsItsGeometry) {
+    void* bezier = nullptr;
+    void* path = BezierPath({LinePoint(0, 0), LinePoint(1, 0), Nth(2), LinePoint(3, 3), LinePoint(4, 0)}, &bezier);
+    void* arc = ArcComponent(path, {Arc({4, 0}, {6, 0}, {5, 0}, 180, 1)});
+    const std::vector<VKBEZIERPOINT> before = PointsOf(bezier);
+
+    EXPECT_EQ(store.TrimPathStorage(nullptr), Code(5, 13));
+    EXPECT_EQ(store.TrimPathStorage(bezier), Code(5, 14));  // a component is not a path
+    ASSERT_EQ(store.TrimPathStorage(path), 0u);
+    const auto* model = static_cast<CVkBezier*>(bezier);
+    EXPECT_EQ(model->Anchors().capacity(), model->Anchors().size());
+    EXPECT_EQ(static_cast<CVkArc*>(arc)->Points().capacity(), 1u);
+    const std::vector<VKBEZIERPOINT> after = PointsOf(bezier);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_TRUE(SameBits(after[i], before[i])) << i;
+
+    // A trimmed component still takes more points.
+    VKBEZIERPOINT more = LinePoint(9, 9);
+    ASSERT_EQ(VkGiSetBezierPoint(bezier, &more), 0u);
+    EXPECT_TRUE(SameBits(PointsOf(bezier).back(), more));
 }
 
 }  // namespace
