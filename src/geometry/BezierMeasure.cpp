@@ -15,7 +15,7 @@ namespace vk::geom {
 
 // The length of the polyline that flattening at 31000 mm / 0.042 / mode 1 gives: within a few thousandths of
 // a millimetre of the arc length for anything a plotter draws.
-double SegmentLength(const VKBEZIERPOINT& start, const VKBEZIERPOINT& end) {
+double SegmentLength(const VKBEZIERPOINT& start, const VKBEZIERPOINT& end, long* pointCount) {
     CVkConvertPt converter;
     converter.SetMaxLength(31000.0);
     converter.SetTolerance(0.042);
@@ -25,25 +25,29 @@ double SegmentLength(const VKBEZIERPOINT& start, const VKBEZIERPOINT& end) {
     const std::vector<VKCURVEPOINT>& points = converter.Points();
     double sum = 0.0;
     for (std::size_t i = 1; i < points.size(); ++i) sum += Distance(ToPoint(points[i - 1].p1), ToPoint(points[i].p1));
+    if (pointCount != nullptr) *pointCount = static_cast<long>(points.size());
     return sum;
 }
 
 // The search multiplies t by 1.5 or 0.5 until the first part is within 1 mm of the requested length. Its
 // steps never shrink, so it lands in the window by the way the two factors interleave and can miss it for
-// long. It gives up after kMaxLengthSearchSteps tries, and also once t has grown beyond
-// kMaxSearchParameter (a length the segment cannot reach even by extrapolation; further out the cubic's
-// terms of size t^3 cancel and the split is numerically meaningless) or has shrunk to 0; then the closest
-// split found is taken. When the search succeeds that is the last split, since every earlier one was further
-// away than 1 mm.
+// long. It gives up after kMaxLengthSearchSteps tries or kMaxLengthSearchPoints measured points, and also
+// once t has grown beyond kMaxSearchParameter (a length the segment cannot reach even by extrapolation;
+// further out the cubic's terms of size t^3 cancel and the split is numerically meaningless) or has shrunk to
+// 0; then the closest split found is taken. When the search succeeds that is the last split, since every
+// earlier one was further away than 1 mm.
 LengthSplit SplitAtLength(const VKBEZIERPOINT& start, const VKBEZIERPOINT& end, double length) {
     const double wanted = length > 0.0 ? length : 0.0;  // negative (and NaN) lengths count as 0
     LengthSplit best{};
     double bestError = HUGE_VAL;
     double t = 0.5;
-    for (int step = 0; step < kMaxLengthSearchSteps; ++step) {
+    long measuredPoints = 0;
+    for (int step = 0; step < kMaxLengthSearchSteps && measuredPoints < kMaxLengthSearchPoints; ++step) {
         LengthSplit trial{start, end, VKBEZIERPOINT{}, t};
         StoreSplit(SegmentOf(start, end).SplitAt(t), trial.start, trial.end, trial.middle);
-        const double measured = SegmentLength(trial.start, trial.middle);
+        long points = 0;
+        const double measured = SegmentLength(trial.start, trial.middle, &points);
+        measuredPoints += points;
         const double error = std::fabs(measured - wanted);
         if (step == 0 || error < bestError) {
             best = trial;

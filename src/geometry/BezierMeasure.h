@@ -11,6 +11,11 @@ namespace vk::geom {
 // step per 3 mm of requested length (its steps do not shrink), so this covers the longest segments a
 // plotter's medium holds.
 constexpr int kMaxLengthSearchSteps = 1 << 16;
+// Nor does it measure more than this many flattened points in all. A measurement of a straight segment takes
+// two points and one of a curved segment 10 m long some 500, so searches on segments up to that length stay
+// below it; but a length far beyond the segment is sought on the extrapolated cubic, whose every measurement
+// can take 2^18 points, and the step bound alone would then let one call run for days.
+constexpr long kMaxLengthSearchPoints = 1L << 23;
 // Nor does it extrapolate the segment beyond this parameter.
 constexpr double kMaxSearchParameter = 1000.0;
 
@@ -20,7 +25,8 @@ struct LengthSplit {
     double t;
 };
 
-double SegmentLength(const VKBEZIERPOINT& start, const VKBEZIERPOINT& end);
+// `pointCount`, when given, receives the number of flattened points the measurement took.
+double SegmentLength(const VKBEZIERPOINT& start, const VKBEZIERPOINT& end, long* pointCount = nullptr);
 
 // Splits the segment where its first part is within 1 mm of `length` (a negative length counts as 0).
 LengthSplit SplitAtLength(const VKBEZIERPOINT& start, const VKBEZIERPOINT& end, double length);

@@ -105,6 +105,21 @@ TEST(DivideBezierByLength, ASearchThatCannotLandEndsWithTheClosestSplit) {
     VkViDivideBezierByLength(&s, &e, 5, &m);
     EXPECT_NEAR(m.anchor.x, 3.0, 1e-6);
     EXPECT_NEAR(m.anchor.y, 3.0, 1e-6);
+
+    // 10 km sought on an arch of 200 mm: every split is measured on the extrapolated cubic in up to 2^18
+    // points, and the 1.5 / 0.5 steps would need about one try per 3 mm to land. The search ends within its
+    // budget of measured points and keeps the closest split, which is no worse than its first try at t = 0.5.
+    const VKBEZIERPOINT archStart = Smooth({0, 0}, {0, 0}, {0, 100}), archEnd = Smooth({100, 0}, {100, 100}, {100, 0});
+    const double sought = 1e7;
+    VKBEZIERPOINT s0 = archStart, e0 = archEnd, m0{};
+    ASSERT_EQ(VkViDivideBezier(&s0, &e0, 0.5, &m0), 0UL);
+    s = archStart;
+    e = archEnd;
+    VkViDivideBezierByLength(&s, &e, sought, &m);
+    EXPECT_LE(std::fabs(Length(s, m) - sought), std::fabs(Length(s0, m0) - sought));
+    EXPECT_EQ(s.anchor.x, 0.0);
+    EXPECT_EQ(e.anchor.x, 100.0);
+    EXPECT_TRUE(std::isfinite(m.anchor.x) && std::isfinite(m.anchor.y));
 }
 
 TEST(CornerAngle, TurnsFromTheIncomingToTheOutgoingDirection) {

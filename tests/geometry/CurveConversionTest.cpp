@@ -198,6 +198,10 @@ TEST(CurvesToPoints, StraightSegmentsKeepTheirAnchorsAndRepeatInnerOnes) {
         {"chord exactly the maximum is split", {Corner(0, 0), Corner(0, 8)}, 8, {{0, 0}, {0, 4}, {0, 8}}},
         {"same grid cell is flat at once", {Corner(0.001, 0.001), Smooth({0.009, 0.002}, {5, 5}, {0, 0})}, 31000,
          {{0.001, 0.001}, {0.009, 0.002}}},
+        // A chord within one grid column is measured as the level line through its end: controls 5 mm to the
+        // side but within 0.042 of y = 0.03 leave the piece flat.
+        {"vertical chord against the level of its end",
+         {Smooth({0, 0}, {0, 0}, {5, 0}), Smooth({0, 0.03}, {5, 0.03}, {0, 0.03})}, 31000, {{0, 0}, {0, 0.03}}},
         {"single point", {Corner(1, 1)}, 31000, {}},
         {"no points", {}, 31000, {}},
     };

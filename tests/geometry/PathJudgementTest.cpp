@@ -225,23 +225,35 @@ std::vector<VKBEZIERPOINT> CurvedTriangle() {
             Smooth({100, 5}, {100, 5}, {70, 40}), Smooth({0, 0}, {30, 40}, {0, 0})};
 }
 
+// The same with P1 -> P2 bent too (P1's out-handle 16.7 degrees off the chord): no side is straight.
+std::vector<VKBEZIERPOINT> BentTriangle() {
+    std::vector<VKBEZIERPOINT> points = CurvedTriangle();
+    points[1].outHandle = {105, 1.5};
+    return points;
+}
+
 TEST_F(GeometryDocument, StartMovesToTheStraightSegmentEvenWhenShort) {
     const VKVIFMATRIX identity{1, 0, 0, 1, 0, 0};
     const struct {
         const char* name;
+        std::vector<VKBEZIERPOINT> points;
         short mode;
         short start;
         std::vector<VKPOINT> anchors;
     } cases[] = {
         // re-closed at the straight segment's start: P1, P2, P0, P1 again
-        {"sorted", 0, 0, {{100, 0}, {100, 5}, {0, 0}, {100, 0}}},
+        {"sorted", CurvedTriangle(), 0, 0, {{100, 0}, {100, 5}, {0, 0}, {100, 0}}},
         // rotated to the straight segment's end point, the closing point travelling along: P2, P0', P0, P1
-        {"rotated", 5, 2, {{100, 5}, {0, 0}, {0, 0}, {100, 0}}},
+        {"rotated", CurvedTriangle(), 5, 2, {{100, 5}, {0, 0}, {0, 0}, {100, 0}}},
+        // The empty segment from the closing point P0' back to P0 has all its angles 0, so it is straight, and
+        // it wins over the longest curved side P2 -> P0' (100.1 mm): the outline keeps its start.
+        {"only curves, sorted", BentTriangle(), 0, 0, {{0, 0}, {100, 0}, {100, 5}, {0, 0}}},
+        {"only curves, rotated", BentTriangle(), 5, 0, {{0, 0}, {100, 0}, {100, 5}, {0, 0}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         void* component = nullptr;
-        void* path = Path(CurvedTriangle(), true, &component);
+        void* path = Path(c.points, true, &component);
         ASSERT_EQ(VkGiSetPathStartSegment(component, 3), 0UL);
         short start = -1;
         ASSERT_EQ(VkViOptimizeStartSegment(path, &identity, c.mode, &start), 0UL);
