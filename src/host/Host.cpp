@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "host/HostSuites.h"
 #include "host/platform/ResourceFile.h"
@@ -82,14 +83,14 @@ Host::~Host() {
 Host* Host::Current() { return gCurrent; }
 
 Document& Host::NewDocument(const std::string& filePath) {
-    undo_.clear();
+    BeginCommand();
     document_ = std::make_unique<Document>(filePath);
     document_->AddLayer("Layer 1");
     return *document_;
 }
 
 void Host::CloseDocument() {
-    undo_.clear();
+    BeginCommand();
     document_.reset();
 }
 
@@ -252,7 +253,7 @@ int Host::Dispatch(PluginEntry& plugin, const char* caller, const char* selector
     data.self = &plugin;
     data.globals = plugin.globals;
     data.basic = &Basic();
-    undo_.clear();  // a message is a new command
+    BeginCommand();  // a message is a new command
     const int result = plugin.entry(caller, selector, message);
     plugin.globals = data.globals;
     return result;
@@ -310,7 +311,9 @@ HostErr Host::ReleaseSuite(const char* name, std::int32_t version) {
 }
 
 HostErr Host::InjectedFailure(const char* operation) const {
-    auto it = failures_.find(operation);
+    // Asked once for every segment of an import: no lookup, and no key string made, while nothing fails.
+    if (failures_.empty()) return kNoErr;
+    auto it = failures_.find(std::string_view(operation));
     return it == failures_.end() ? kNoErr : it->second;
 }
 
@@ -372,6 +375,11 @@ bool Host::PopContext(AppContext* context) {
     if (contexts_.empty() || contexts_.back().get() != context) return false;
     contexts_.pop_back();
     return true;
+}
+
+void Host::BeginCommand() {
+    undo_.clear();
+    ++command_;
 }
 
 void Host::RecordUndo(std::function<void()> undo) { undo_.push_back(std::move(undo)); }

@@ -184,6 +184,11 @@ public:
     void RecordUndo(std::function<void()> undo);
     void UndoCommand();
     std::size_t UndoDepth() const { return undo_.size(); }
+    // The number of the current command, never 0 (art made outside NewArt carries 0).
+    std::uint64_t CurrentCommand() const { return command_; }
+    // Whether a change of `art` needs an undo step: not when the current command made it, because undoing
+    // the command takes it out of the document and destroys it with whatever was changed inside it.
+    bool NeedsUndo(const Art& art) const { return art.createdInCommand != command_; }
 
     // ---- for the suite implementations ----
     struct SuiteEntry {
@@ -219,6 +224,8 @@ public:
 private:
     int Dispatch(PluginEntry& plugin, const char* caller, const char* selector, MessageData& data,
                  void* message);
+    // Forgets the undo steps and numbers the next command.
+    void BeginCommand();
 
     std::unique_ptr<Document> document_;
     std::map<std::pair<std::string, std::string>, bool> booleanPrefs_;
@@ -235,7 +242,7 @@ private:
     std::vector<std::unique_ptr<PluginEntry>> plugins_;
     std::vector<SuiteEntry> suites_;
     std::set<std::string> withheld_;
-    std::map<std::string, HostErr> failures_;
+    std::map<std::string, HostErr, std::less<>> failures_;
     std::map<std::pair<std::string, std::int32_t>, int> acquired_;
     std::set<FilePath*> filePaths_;
     std::set<UnicodeString*> strings_;
@@ -243,6 +250,7 @@ private:
     std::vector<std::unique_ptr<AppContext>> contexts_;
     std::size_t contextsPushed_ = 0;
     std::vector<std::function<void()>> undo_;
+    std::uint64_t command_ = 1;
 };
 
 }  // namespace vkhost

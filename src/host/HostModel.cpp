@@ -14,6 +14,10 @@ std::unordered_set<const Art*>& LiveArts() {
     return live;
 }
 
+// The art IsLive last found live. A module checks the same path once for every segment it stores, so this
+// spares the set lookup; an art forgets it here when destroyed.
+const Art* gLastLive = nullptr;
+
 HostRect Unite(const HostRect& a, const HostRect& b) {
     return {std::min(a.left, b.left), std::max(a.top, b.top), std::max(a.right, b.right),
             std::min(a.bottom, b.bottom)};
@@ -74,39 +78,75 @@ HostRect CubicBounds(HostPoint p0, HostPoint c1, HostPoint c2, HostPoint p3) {
 Art::Art(ArtType type) : type_(type) { LiveArts().insert(this); }
 
 Art::~Art() {
+    placedOnTop_.clear();
     children_.clear();
     LiveArts().erase(this);
+    if (gLastLive == this) gLastLive = nullptr;
 }
 
-bool Art::IsLive(const Art* art) { return art != nullptr && LiveArts().count(art) != 0; }
+bool Art::IsLive(const Art* art) {
+    if (art == nullptr) return false;
+    if (art == gLastLive) return true;
+    if (LiveArts().count(art) == 0) return false;
+    gLastLive = art;
+    return true;
+}
+
+void Art::MergePlacedOnTop() const {
+    if (placedOnTop_.empty()) return;
+    children_.insert(children_.begin(), std::make_move_iterator(placedOnTop_.rbegin()),
+                     std::make_move_iterator(placedOnTop_.rend()));
+    placedOnTop_.clear();
+}
+
+std::size_t Art::IndexInParent() const {
+    parent_->MergePlacedOnTop();
+    const auto& siblings = parent_->children_;
+    if (indexHint_ < siblings.size() && siblings[indexHint_].get() == this) return indexHint_;
+    const auto self = std::find_if(siblings.begin(), siblings.end(),
+                                   [this](const std::unique_ptr<Art>& a) { return a.get() == this; });
+    indexHint_ = static_cast<std::size_t>(self - siblings.begin());
+    return indexHint_;
+}
+
+Art* Art::FirstChild() const {
+    if (!placedOnTop_.empty()) return placedOnTop_.back().get();
+    if (children_.empty()) return nullptr;
+    children_.front()->indexHint_ = 0;
+    return children_.front().get();
+}
 
 Art* Art::NextSibling() const {
     if (parent_ == nullptr) return nullptr;
-    auto& siblings = parent_->children_;
-    for (std::size_t i = 0; i + 1 < siblings.size(); ++i)
-        if (siblings[i].get() == this) return siblings[i + 1].get();
-    return nullptr;
+    const std::size_t next = IndexInParent() + 1;
+    const auto& siblings = parent_->children_;
+    if (next >= siblings.size()) return nullptr;
+    siblings[next]->indexHint_ = next;
+    return siblings[next].get();
 }
 
 Art* Art::Place(std::unique_ptr<Art> art, short placement) {
     Art* placed = art.get();
     auto insertInto = [&](Art& parent, std::size_t index) {
         art->parent_ = &parent;
+        art->indexHint_ = index;
         parent.children_.insert(parent.children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(art));
     };
     switch (placement) {
     case kPlaceFirstChild:
+        if (type_ != kArtGroup) return nullptr;
+        art->parent_ = this;
+        placedOnTop_.push_back(std::move(art));
+        return placed;
     case kPlaceLastChild:
         if (type_ != kArtGroup) return nullptr;
-        insertInto(*this, placement == kPlaceFirstChild ? 0 : children_.size());
+        // The arts waiting in placedOnTop_ lie above children_, so the bottom is the end of children_.
+        insertInto(*this, children_.size());
         return placed;
     case kPlaceBefore:
     case kPlaceAfter: {
         if (parent_ == nullptr) return nullptr;
-        auto& siblings = parent_->children_;
-        const auto self = std::find_if(siblings.begin(), siblings.end(),
-                                       [this](const std::unique_ptr<Art>& a) { return a.get() == this; });
-        const std::size_t index = static_cast<std::size_t>(self - siblings.begin());
+        const std::size_t index = IndexInParent();
         insertInto(*parent_, placement == kPlaceBefore ? index : index + 1);
         return placed;
     }
@@ -117,16 +157,21 @@ Art* Art::Place(std::unique_ptr<Art> art, short placement) {
 
 std::unique_ptr<Art> Art::Detach() {
     if (parent_ == nullptr) return nullptr;
-    auto& siblings = parent_->children_;
-    for (auto it = siblings.begin(); it != siblings.end(); ++it) {
-        if (it->get() == this) {
-            std::unique_ptr<Art> self = std::move(*it);
-            siblings.erase(it);
-            parent_ = nullptr;
-            return self;
-        }
+    std::unique_ptr<Art> self;
+    auto& onTop = parent_->placedOnTop_;
+    if (!onTop.empty() && onTop.back().get() == this) {
+        // The art placed on top last, as when a command that placed many is undone step by step.
+        self = std::move(onTop.back());
+        onTop.pop_back();
+    } else {
+        auto& siblings = parent_->children_;
+        const std::size_t index = IndexInParent();
+        if (index == siblings.size()) return nullptr;
+        self = std::move(siblings[index]);
+        siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(index));
     }
-    return nullptr;
+    parent_ = nullptr;
+    return self;
 }
 
 std::optional<HostRect> Art::Bounds() const {
@@ -145,7 +190,7 @@ std::optional<HostRect> Art::Bounds() const {
         }
         return r;
     }
-    for (const auto& child : children_)
+    for (const auto& child : Children())
         if (auto b = child->Bounds()) add(*b);
     return r;
 }
@@ -162,7 +207,7 @@ void Art::Transform(const HostMatrix& m, double lineScale, std::int32_t flags) {
         if (flags & kTransformStrokeWidth) style.stroke.width *= lineScale;
         return;
     }
-    for (const auto& child : children_) child->Transform(m, lineScale, flags);
+    for (const auto& child : Children()) child->Transform(m, lineScale, flags);
 }
 
 Document::Document(std::string path) : filePath(std::move(path)), canvas(kDefaultCanvas) {

@@ -3,6 +3,7 @@
 #ifndef VK_HOST_HOSTMODEL_H
 #define VK_HOST_HOSTMODEL_H
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,8 +23,11 @@ public:
     ArtType Type() const { return type_; }
     Art* Parent() const { return parent_; }
     // Children from the top of the stacking order to the bottom.
-    const std::vector<std::unique_ptr<Art>>& Children() const { return children_; }
-    Art* FirstChild() const { return children_.empty() ? nullptr : children_.front().get(); }
+    const std::vector<std::unique_ptr<Art>>& Children() const {
+        MergePlacedOnTop();
+        return children_;
+    }
+    Art* FirstChild() const;
     Art* NextSibling() const;
 
     // Puts `art` at `placement` relative to this art; the placed art, or null when the placement does not
@@ -36,6 +40,9 @@ public:
     std::vector<PathSegment> segments;
     bool closed = false;
     PathStyle style{};
+    // The host command whose NewArt made this art; 0 for art made otherwise. Undoing that command removes
+    // the art, so its own changes during the command need no undo steps.
+    std::uint64_t createdInCommand = 0;
 
     // The tight bounds of the geometry (curves, not their direction points); nothing for an empty art.
     std::optional<HostRect> Bounds() const;
@@ -46,9 +53,22 @@ public:
     static bool IsLive(const Art* art);
 
 private:
+    // Moves the arts placed on top since the last read to the front of children_, topmost first.
+    void MergePlacedOnTop() const;
+    // This art's index in its parent's children_ (the parent's arts placed on top merged first).
+    std::size_t IndexInParent() const;
+
     ArtType type_;
     Art* parent_ = nullptr;
-    std::vector<std::unique_ptr<Art>> children_;
+    // An importer places thousands of arts one by one on top of the same group. Inserting each at the front
+    // of the list would move the whole list every time, so those arts wait in placedOnTop_ (in the order
+    // placed, the topmost last) and join children_ in one move when the list is next read in order. The
+    // stacking order is always placedOnTop_ reversed, then children_.
+    mutable std::vector<std::unique_ptr<Art>> children_;
+    mutable std::vector<std::unique_ptr<Art>> placedOnTop_;
+    // Where this art was last found among its siblings: walking the children with NextSibling, or taking
+    // out the art just walked to, then finds each art at once instead of searching the list.
+    mutable std::size_t indexHint_ = 0;
 };
 
 class Layer {

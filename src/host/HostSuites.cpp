@@ -1,5 +1,6 @@
 // The stand-in host's suites: each operation checks its handles, does its work on Host::Current() and journals
-// every document change so that UndoChanges can revert the current command.
+// every document change so that UndoChanges can revert the current command. A change to art that the current
+// command made itself is not journaled: the undo step of its creation removes it whole.
 #include "host/HostSuites.h"
 
 #include <cstring>
@@ -84,6 +85,7 @@ HostErr NewArt(short type, short placement, ArtHandle reference, ArtHandle* art)
     if (!layer->editable || !layer->visible) return kErrLocked;
     auto created = std::make_unique<Art>(static_cast<ArtType>(type));
     if (type == kArtPath) created->style.strokePaint = true;
+    created->createdInCommand = H().CurrentCommand();
     Art* placed = reference->Place(std::move(created), placement);
     if (placed == nullptr) return kErrBadParameter;
     H().RecordUndo([placed] { placed->Detach(); });
@@ -273,13 +275,14 @@ HostErr SetPathSegment(ArtHandle path, std::int32_t index, const PathSegment* se
         static_cast<std::size_t>(index) > path->segments.size())
         return kErrBadParameter;
     auto& segments = path->segments;
+    const bool journal = H().NeedsUndo(*path);
     if (static_cast<std::size_t>(index) == segments.size()) {
         segments.push_back(*segment);
-        H().RecordUndo([path] { path->segments.pop_back(); });
+        if (journal) H().RecordUndo([path] { path->segments.pop_back(); });
     } else {
         const PathSegment old = segments[static_cast<std::size_t>(index)];
         segments[static_cast<std::size_t>(index)] = *segment;
-        H().RecordUndo([path, index, old] { path->segments[static_cast<std::size_t>(index)] = old; });
+        if (journal) H().RecordUndo([path, index, old] { path->segments[static_cast<std::size_t>(index)] = old; });
     }
     return kNoErr;
 }
@@ -288,7 +291,7 @@ HostErr SetPathClosed(ArtHandle path, bool closed) {
     if (!Art::IsLive(path) || path->Type() != kArtPath) return kErrBadParameter;
     const bool old = path->closed;
     path->closed = closed;
-    H().RecordUndo([path, old] { path->closed = old; });
+    if (H().NeedsUndo(*path)) H().RecordUndo([path, old] { path->closed = old; });
     return kNoErr;
 }
 
@@ -297,9 +300,8 @@ HostErr SetPathClosed(ArtHandle path, bool closed) {
 HostErr SetPathStyle(ArtHandle path, const PathStyle* style) {
     if (const HostErr e = Injected("SetPathStyle")) return e;
     if (!Art::IsLive(path) || path->Type() != kArtPath || style == nullptr) return kErrBadParameter;
-    const PathStyle old = path->style;
+    if (H().NeedsUndo(*path)) H().RecordUndo([path, old = path->style] { path->style = old; });
     path->style = *style;
-    H().RecordUndo([path, old] { path->style = old; });
     return kNoErr;
 }
 
@@ -328,7 +330,10 @@ HostErr SetTranslationMatrix(HostMatrix* matrix, double tx, double ty) {
 
 // ---- AI Transform Art ----
 
+// The paths in `art` whose transform must be journaled: art that the current command made is skipped with
+// everything inside it.
 void CollectPaths(Art* art, std::vector<Art*>& out) {
+    if (!H().NeedsUndo(*art)) return;
     if (art->Type() == kArtPath) out.push_back(art);
     for (const auto& child : art->Children()) CollectPaths(child.get(), out);
 }
@@ -340,7 +345,8 @@ HostErr TransformArt(ArtHandle art, const HostMatrix* matrix, double lineScale, 
     std::vector<std::pair<std::vector<PathSegment>, double>> old;
     for (Art* p : paths) old.emplace_back(p->segments, p->style.stroke.width);
     art->Transform(*matrix, lineScale, flags);
-    H().RecordUndo([paths, old] {
+    if (paths.empty()) return kNoErr;
+    H().RecordUndo([paths = std::move(paths), old = std::move(old)] {
         for (std::size_t i = 0; i < paths.size(); ++i) {
             paths[i]->segments = old[i].first;
             paths[i]->style.stroke.width = old[i].second;

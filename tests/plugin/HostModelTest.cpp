@@ -116,4 +116,61 @@ TEST(HostModel, UndoRevertsEveryChangeOfTheCommand) {
     EXPECT_EQ(art->NewArt(vkhost::kArtPath, vkhost::kPlaceFirstChild, &layerArt, &p), vkhost::kErrLocked);
 }
 
+// An importer stacks thousands of paths on top of one group and fails at the last one: the stacking order
+// must hold through every way of reading it, and the undo must take out all of them and restore the art the
+// command changed but did not make.
+TEST(HostModel, ManyPathsPlacedOnTopKeepTheirOrderAndGoWithTheUndo) {
+    vkhost::Host host;
+    vkhost::Document& doc = host.NewDocument();
+    const vkhost::ArtSuite* art = nullptr;
+    const vkhost::PathSuite* path = nullptr;
+    const vkhost::TransformArtSuite* transform = nullptr;
+    ASSERT_EQ(host.AcquireSuite("AI Art Suite", 17, reinterpret_cast<const void**>(&art)), 0);
+    ASSERT_EQ(host.AcquireSuite("AI Path Suite", 11, reinterpret_cast<const void**>(&path)), 0);
+    ASSERT_EQ(host.AcquireSuite("AI Transform Art Suite", 3, reinterpret_cast<const void**>(&transform)), 0);
+
+    Art& layerArt = doc.currentLayer->Group();
+    Art* kept = layerArt.Place(std::make_unique<Art>(vkhost::kArtPath), vkhost::kPlaceFirstChild);
+    kept->segments = {Corner(1, 1)};
+    vkhost::ArtHandle group = nullptr;
+    ASSERT_EQ(art->NewArt(vkhost::kArtGroup, vkhost::kPlaceLastChild, &layerArt, &group), 0);
+    constexpr int kPaths = 1000;
+    std::vector<Art*> made;  // in the order made: the last one is the topmost
+    for (int i = 0; i < kPaths; ++i) {
+        vkhost::ArtHandle p = nullptr;
+        ASSERT_EQ(art->NewArt(vkhost::kArtPath, vkhost::kPlaceFirstChild, group, &p), 0);
+        const PathSegment s = Corner(i, -i);
+        ASSERT_EQ(path->SetPathSegment(p, 0, &s), 0);
+        made.push_back(p);
+    }
+    // A path placed just above the first one made lies between it and the second.
+    vkhost::ArtHandle between = nullptr;
+    ASSERT_EQ(art->NewArt(vkhost::kArtPath, vkhost::kPlaceBefore, made[0], &between), 0);
+
+    std::vector<Art*> walked;
+    for (Art* a = group->FirstChild(); a != nullptr; a = a->NextSibling()) walked.push_back(a);
+    std::vector<Art*> expected(made.rbegin(), made.rend() - 1);
+    expected.push_back(between);
+    expected.push_back(made[0]);
+    EXPECT_EQ(walked, expected);
+    ASSERT_EQ(group->Children().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(group->Children()[i].get(), expected[i]) << i;
+    // Bounds of the paths made, corners (i, -i) for i = 0 .. kPaths - 1.
+    ExpectRect(*group->Bounds(), {0, 0, kPaths - 1, -(kPaths - 1)});
+
+    const vkhost::HostMatrix move = {1, 0, 0, 1, 10, 20};
+    ASSERT_EQ(transform->TransformArt(&layerArt, &move, 1, vkhost::kTransformGeometry), 0);
+    ExpectRect(*kept->Bounds(), {11, 21, 11, 21});
+    ASSERT_EQ(path->SetPathClosed(made.back(), true), 0);  // the topmost path was checked last
+    host.UndoCommand();
+
+    ASSERT_EQ(layerArt.Children().size(), 1u);
+    EXPECT_EQ(layerArt.FirstChild(), kept);
+    ExpectRect(*kept->Bounds(), {1, 1, 1, 1});
+    EXPECT_FALSE(Art::IsLive(group));
+    EXPECT_FALSE(Art::IsLive(made.back()));
+    EXPECT_FALSE(Art::IsLive(between));
+    EXPECT_EQ(host.UndoDepth(), 0u);
+}
+
 }  // namespace
