@@ -14,41 +14,40 @@ namespace vk {
 
 namespace {
 
-// floor(v + 0.5) as a double: exact for every double (beyond 2^52 a double is a whole number already).
-inline double FloorHalfUp(double v) {
+// One axis of a plotter coordinate: floor(v + 0.5) plus a whole offset, negated when kNegate, saturated to the
+// signed 32-bit range (NaN gives 0), as a double. Below 2^52 the rounding goes through a 64-bit integer
+// (truncation, then one less where that rounded a negative value up), and the sum with an offset below 2^31 is
+// exact; beyond 2^52 a double is whole already, and the result is an end of the range.
+template <bool kNegate = false>
+inline double PlotterAxis(double v, double offset) {
     double t = v + 0.5;
-    if (std::fabs(t) < 4503599627370496.0) {
-        double i = static_cast<double>(static_cast<std::int64_t>(t));
-        return i > t ? i - 1.0 : i;
+    if (!(std::fabs(t) < 4503599627370496.0)) {
+        if (t != t) return 0.0;
+        return (t > 0) != kNegate ? 2147483647.0 : -2147483648.0;
     }
-    return t;  // whole already, infinite, or not a number
+    double f = static_cast<double>(static_cast<std::int64_t>(t));
+    if (f > t) f -= 1.0;
+    double r = kNegate ? 0.0 - (f + offset) : f + offset;  // 0 - a, not -a: no negative zero
+    r = r > -2147483648.0 ? r : -2147483648.0;
+    return r < 2147483647.0 ? r : 2147483647.0;
 }
 
-// floor(v + 0.5) for the usual coordinate, one whose rounded value fits 32 bits; false (leaving `out`
-// alone) for anything else, NaN included. The truncating conversion is floor for t >= 0 and one too high
-// for a negative t that is not whole.
-inline bool FloorHalfUpToInt(double v, std::int64_t& out) {
-    double t = v + 0.5;
-    if (!(std::fabs(t) < 2147483648.0)) return false;
-    std::int32_t i = static_cast<std::int32_t>(t);
-    out = static_cast<double>(i) > t ? i - 1 : i;
-    return true;
-}
+// Plotter coordinates of a user point, whole numbers held as doubles.
+struct PlotterXY {
+    double x, y;
+};
 
-// The general conversion, for coordinates of any size: the rounded coordinate plus its offset is formed
-// exactly in double precision (both are whole numbers far below 2^53 whenever the sum can fall inside 32 bits)
-// and saturated once.
-PlotterPoint ConvertAnySize(const PLTFirmState& st, double x, double y) {
+inline PlotterXY Convert(const PLTFirmState& st, double x, double y) {
     if (st.dialect == 0) {
         if (st.scaling == 1) {
             x *= st.scaleX;
             y *= st.scaleY;
         }
-        double px = FloorHalfUp(x), py = FloorHalfUp(y);
         if (st.rotated) {
-            return {SaturateToInt32(-(py + st.offsetX)), SaturateToInt32(px + st.offsetY)};
+            // (X, Y) := (-(Y + offsetX), X + offsetY): the negation comes before the saturation.
+            return {PlotterAxis<true>(y, st.offsetX), PlotterAxis(x, st.offsetY)};
         }
-        return {SaturateToInt32(px + st.offsetX), SaturateToInt32(py + st.offsetY)};
+        return {PlotterAxis(x, st.offsetX), PlotterAxis(y, st.offsetY)};
     }
     if (st.gpRotating == 1) {
         double dx = x - st.gpRotX, dy = y - st.gpRotY;
@@ -59,34 +58,19 @@ PlotterPoint ConvertAnySize(const PLTFirmState& st, double x, double y) {
         x *= st.scaleX;
         y *= st.scaleY;
     }
-    return {SaturateToInt32(FloorHalfUp(x) + st.gpOffsetX), SaturateToInt32(FloorHalfUp(y) + st.gpOffsetY)};
-}
-
-// The same conversion with the rounded coordinates in 64-bit integers when they fit 32 bits, as nearly every
-// coordinate does; the sum with the offset is then exact as well, so both forms give the same result.
-inline PlotterPoint Convert(const PLTFirmState& st, double x, double y) {
-    double sx = x, sy = y;
-    if (st.dialect == 0) {
-        if (st.scaling == 1) {
-            sx *= st.scaleX;
-            sy *= st.scaleY;
-        }
-        std::int64_t ix, iy;
-        if (FloorHalfUpToInt(sx, ix) && FloorHalfUpToInt(sy, iy)) {
-            if (st.rotated) return {SaturateToInt32(-(iy + st.offsetX)), SaturateToInt32(ix + st.offsetY)};
-            return {SaturateToInt32(ix + st.offsetX), SaturateToInt32(iy + st.offsetY)};
-        }
-    }
-    return ConvertAnySize(st, x, y);
+    return {PlotterAxis(x, st.gpOffsetX), PlotterAxis(y, st.gpOffsetY)};
 }
 
 }  // namespace
 
-PlotterPoint ToPlotter(const PLTFirmState& st, double x, double y) { return Convert(st, x, y); }
+PlotterPoint ToPlotter(const PLTFirmState& st, double x, double y) {
+    PlotterXY p = Convert(st, x, y);
+    return {static_cast<std::int32_t>(p.x), static_cast<std::int32_t>(p.y)};  // whole and in range
+}
 
 void DrawTo(PLTFirmState& st, double x, double y) {
-    PlotterPoint from = Convert(st, st.curX, st.curY);
-    PlotterPoint to = Convert(st, x, y);
+    PlotterXY from = Convert(st, st.curX, st.curY);
+    PlotterXY to = Convert(st, x, y);
     st.segX0 = from.x;
     st.segY0 = from.y;
     st.segX1 = to.x;

@@ -90,28 +90,34 @@ inline void ClearNumber(PLTFirmState& st) {
     st.pointSeen = 0;
 }
 
-// Converts and stores the number read so far as the current parameter type.
-inline void CompleteNumber(PLTFirmState& st) {
+// Converts and stores a number as the current parameter type: `digits` holds its integer and fraction digits
+// as one decimal integer, `fracDigits` of them fraction digits. Then the next sign becomes the current one.
+inline void StoreNumber(PLTFirmState& st, std::uint64_t digits, int fracDigits) {
     if (st.paramType == kParamInteger) {
         std::int32_t value;  // at most 8 integer digits
-        if (st.fracDigitCount == 0) {
-            value = static_cast<std::int32_t>(st.digitValue);
+        if (fracDigits == 0) {
+            value = static_cast<std::int32_t>(digits);
         } else {
-            std::uint64_t scale = kPowersOfTen[st.fracDigitCount];
-            value = static_cast<std::int32_t>(st.digitValue / scale);
-            if ((st.digitValue / (scale / 10)) % 10 > 4) value += 1;  // the first fraction digit rounds
+            std::uint64_t scale = kPowersOfTen[fracDigits];
+            value = static_cast<std::int32_t>(digits / scale);
+            if ((digits / (scale / 10)) % 10 > 4) value += 1;  // the first fraction digit rounds
         }
         if (st.sign == '-') value = -value;
         StoreParam(st, &value, sizeof value);
     } else {
-        double value = static_cast<double>(static_cast<std::int64_t>(st.digitValue));
-        if (st.fracDigitCount != 0) value *= kNegativePowersOfTen[st.fracDigitCount];
+        double value = static_cast<double>(static_cast<std::int64_t>(digits));
+        if (fracDigits != 0) value *= kNegativePowersOfTen[fracDigits];
         if (st.sign == '-') value = -value;
         StoreParam(st, &value, sizeof value);
     }
-    ClearNumber(st);
     st.sign = st.nextSign;
     st.nextSign = ' ';
+}
+
+// Converts and stores the number read so far, and clears it.
+inline void CompleteNumber(PLTFirmState& st) {
+    StoreNumber(st, st.digitValue, st.fracDigitCount);
+    ClearNumber(st);
 }
 
 // A command byte that ends the current command becomes the start of the next one: in HP-GL its first
@@ -386,24 +392,28 @@ void CollectParameter(PLTFirmState& st, std::uint8_t cls, std::uint8_t byte) {
     HandleReaderResult<kHpgl>(st, result);
 }
 
+// Reader result 1: a parameter of the command's format is stored (or dropped at the end of the area).
+template <bool kHpgl>
+inline void ParameterStored(PLTFirmState& st, const ParamFormat& format) {
+    if (st.paramCount >= format.count) {
+        st.ready = 1;
+        if (format.repeating) {
+            st.paramType = format.types[0];
+        } else {
+            st.scanState = 2;
+            if (kHpgl) st.ready = 2;
+        }
+    } else if (!format.uniform) {
+        st.paramType = ParamTypeAt(format, st.paramCount);
+    }
+}
+
 template <bool kHpgl>
 void HandleReaderResult(PLTFirmState& st, int result) {
     switch (result) {
-        case kReadParamDone: {
-            const ParamFormat& format = kParamFormats[st.format];
-            if (st.paramCount >= format.count) {
-                st.ready = 1;
-                if (format.repeating) {
-                    st.paramType = format.types[0];
-                } else {
-                    st.scanState = 2;
-                    if (kHpgl) st.ready = 2;
-                }
-            } else if (!format.uniform) {
-                st.paramType = ParamTypeAt(format, st.paramCount);
-            }
+        case kReadParamDone:
+            ParameterStored<kHpgl>(st, kParamFormats[st.format]);
             return;
-        }
         case kReadEnd:
         case kReadEndWithParam:
             st.scanState = 0;
@@ -535,95 +545,126 @@ inline bool InNumberParameters(const PLTFirmState& st) {
     return st.scanState == 1 && st.paramType <= kParamReal && (!kHpgl || st.escState == 0);
 }
 
+// No number is pending: neither digits nor a point nor a sign have started one (a sign may wait in `sign`).
+inline bool AtNumberStart(const PLTFirmState& st) { return st.numStarted == 0; }
+
 template <bool kHpgl>
 inline std::uint8_t ClassOf(const PLTFirmState& st, unsigned char byte) {
     if (kHpgl) return kHpglClasses[byte];
     return (byte == st.term1 || byte == st.term2) ? std::uint8_t{kClassTerminator} : kGpglClasses[byte];
 }
 
-// After a parameter read from a block: what the byte handler does with reader result 1, the execution of a
-// complete command or group, and the hand-over of an arc it marked. True while numbers are still collected.
-template <bool kHpgl>
-inline bool ParameterRead(PLTFirmState& st) {
-    HandleReaderResult<kHpgl>(st, kReadParamDone);
-    if (st.ready == 1) ExecuteCommand(st);
-    if (st.arcReady) HandOverArc(st);
-    return InNumberParameters<kHpgl>(st);
-}
-
-// Reads number parameters from a block of bytes. Digits, decimal points, signs, separators and ignored bytes
-// take exactly the steps the byte handler takes for each of them, but the digits of a number are gathered in
-// registers and the scanner state is consulted once per number rather than once per byte. Returns the index
-// of the first byte left to the byte handler: a byte of another class (terminator, command byte, stray byte,
-// ESC), or the byte after the one that ended the collection of numbers.
+// Reads number parameters from a block of bytes, from the start of a number on (none may be pending: see
+// AtNumberStart). Digits, decimal points, signs, separators and ignored bytes take exactly the steps the byte
+// handler takes for each of them (a completed parameter is stored and counted, a complete command or group
+// executes, an arc it marked is handed over), but each number is gathered in registers and the scanner state
+// is consulted once per number rather than once per byte; the record holds a number only when the block ends
+// inside it. Returns the index of the first byte left to the byte handler: a byte of another class
+// (terminator, command byte, stray byte, ESC), or the byte after the one that ended the collection of
+// numbers; or the size of the block.
 template <bool kHpgl>
 std::size_t ReadNumberRun(PLTFirmState& st, const unsigned char* bytes, std::size_t i, std::size_t size) {
     constexpr int kMaxFraction = kHpgl ? 9 : 1;
-    while (i < size) {
-        std::uint64_t value = st.digitValue;
-        const std::size_t start = i;
-        if (!st.pointSeen) {
-            // Eight integer digits at most: the loop stops at that limit, so a digit right after it is a ninth.
-            int count = st.intDigitCount;
-            std::size_t room = static_cast<std::size_t>(8 - count);
-            std::size_t limit = size - i > room ? i + room : size;
-            while (i < limit && ClassOf<kHpgl>(st, bytes[i]) == kClassDigit) {
-                value = value * 10 + static_cast<unsigned>(bytes[i] - '0');
-                ++i;
+    // Only command recognition changes the format, and it never runs inside the run.
+    const ParamFormat& format = kParamFormats[st.format];
+    for (;;) {
+        // A new number: its digits as one decimal integer, the counts of integer and fraction digits.
+        std::uint64_t value = 0;
+        int intCount = 0, fracCount = 0;
+        bool started = false, point = false, digitsRead = false;
+        if (size - i >= 8) {
+            // Its integer digits with eight bytes at hand: a fixed sequence of eight steps without a counter
+            // or a bound.
+            std::size_t n = 0;
+            for (; n < 8; ++n) {
+                const unsigned char b = bytes[i + n];
+                if (ClassOf<kHpgl>(st, b) != kClassDigit) break;
+                value = value * 10 + static_cast<unsigned>(b - '0');
             }
-            st.intDigitCount = static_cast<std::int16_t>(count + static_cast<int>(i - start));
-        } else {
-            int count = st.fracDigitCount;
-            while (i < size && ClassOf<kHpgl>(st, bytes[i]) == kClassDigit) {
-                if (count < kMaxFraction) {
-                    value = value * 10 + static_cast<unsigned>(bytes[i] - '0');
-                    ++count;
-                }
-                ++i;
-            }
-            st.fracDigitCount = static_cast<std::int16_t>(count);
+            i += n;
+            intCount = static_cast<int>(n);
+            started = n != 0;
+            digitsRead = true;
         }
-        st.digitValue = value;
-        if (i != start) st.numStarted = 1;
-        if (i == size) return i;
-
-        const unsigned char byte = bytes[i];
-        switch (ClassOf<kHpgl>(st, byte)) {
-            case kClassDigit:  // a ninth integer digit
-                HandleReaderResult<kHpgl>(st, kReadError);
-                return i + 1;
-            case kClassSeparator:
-                if (!st.numStarted) break;
-                CompleteNumber(st);
-                if (!ParameterRead<kHpgl>(st)) return i + 1;
-                break;
-            case kClassSign:
-                if (!st.numStarted) {
-                    st.sign = byte;
-                    st.numStarted = 1;
+        for (;;) {
+            const std::size_t first = i;
+            if (digitsRead) {
+                digitsRead = false;
+            } else if (!point) {
+                // Eight integer digits at most: the loop stops at that limit, so a digit after it is a ninth.
+                std::size_t room = static_cast<std::size_t>(8 - intCount);
+                std::size_t limit = size - i > room ? i + room : size;
+                while (i < limit && ClassOf<kHpgl>(st, bytes[i]) == kClassDigit) {
+                    value = value * 10 + static_cast<unsigned>(bytes[i] - '0');
+                    ++i;
+                }
+                intCount += static_cast<int>(i - first);
+            } else {
+                while (i < size && ClassOf<kHpgl>(st, bytes[i]) == kClassDigit) {
+                    if (fracCount < kMaxFraction) {
+                        value = value * 10 + static_cast<unsigned>(bytes[i] - '0');
+                        ++fracCount;
+                    }
+                    ++i;
+                }
+            }
+            if (i != first) started = true;
+            if (i == size) {
+                // The block ends inside the number: the record keeps it for the next block.
+                st.digitValue = value;
+                st.intDigitCount = static_cast<std::int16_t>(intCount);
+                st.fracDigitCount = static_cast<std::int16_t>(fracCount);
+                st.numStarted = started ? 1 : 0;
+                st.pointSeen = point ? 1 : 0;
+                return i;
+            }
+            const unsigned char byte = bytes[i];
+            const std::uint8_t cls = ClassOf<kHpgl>(st, byte);
+            if (cls == kClassSeparator) {
+                if (started) break;
+            } else if (cls == kClassSign) {
+                if (started) {
+                    st.nextSign = byte;
                     break;
                 }
-                st.nextSign = byte;
-                CompleteNumber(st);
-                if (!ParameterRead<kHpgl>(st)) return i + 1;
-                break;
-            case kClassPoint:
-                if (st.pointSeen) {
-                    HandleReaderResult<kHpgl>(st, kReadError);
-                    return i + 1;
+                st.sign = byte;
+                started = true;
+            } else if (cls == kClassPoint && !point) {
+                point = started = true;
+            } else if (cls == kClassIgnored && !(kHpgl && byte == 0x1B)) {
+                // skipped; ESC is left to the device-control filter
+            } else if (cls == kClassDigit || cls == kClassPoint) {
+                // A ninth integer digit or a second point.
+                HandleReaderResult<kHpgl>(st, kReadError);
+                return i + 1;
+            } else {
+                if (started || point) {
+                    st.digitValue = value;
+                    st.intDigitCount = static_cast<std::int16_t>(intCount);
+                    st.fracDigitCount = static_cast<std::int16_t>(fracCount);
+                    st.numStarted = started ? 1 : 0;
+                    st.pointSeen = point ? 1 : 0;
                 }
-                st.pointSeen = 1;
-                st.numStarted = 1;
-                break;
-            case kClassIgnored:
-                if (kHpgl && byte == 0x1B) return i;  // for the device-control filter
-                break;
-            default:
                 return i;
+            }
+            ++i;
         }
+        // A separator or a sign after a number completes it.
+        StoreNumber(st, value, fracCount);
         ++i;
+        ParameterStored<kHpgl>(st, format);
+        if (st.ready == 0) {
+            // More parameters to come; only a format of mixed types changes the type.
+            if (format.uniform || st.paramType <= kParamReal) continue;
+            return i;
+        }
+        // A group or the command is complete; only its execution can mark an arc.
+        if (st.ready == 1) {
+            ExecuteCommand(st);
+            if (st.arcReady) HandOverArc(st);
+        }
+        if (!InNumberParameters<kHpgl>(st)) return i;
     }
-    return i;
 }
 
 }  // namespace
@@ -643,7 +684,7 @@ void FeedByte(PLTFirmState& st, unsigned char byte) {
 void FeedBytes(PLTFirmState& st, const unsigned char* bytes, std::size_t size) {
     if (st.dialect == 0) {
         for (std::size_t i = 0; i < size; ++i) {
-            if (InNumberParameters<true>(st)) {
+            if (InNumberParameters<true>(st) && AtNumberStart(st)) {
                 i = ReadNumberRun<true>(st, bytes, i, size);
                 if (i == size) break;
             }
@@ -652,7 +693,7 @@ void FeedBytes(PLTFirmState& st, const unsigned char* bytes, std::size_t size) {
         }
     } else {
         for (std::size_t i = 0; i < size; ++i) {
-            if (InNumberParameters<false>(st)) {
+            if (InNumberParameters<false>(st) && AtNumberStart(st)) {
                 i = ReadNumberRun<false>(st, bytes, i, size);
                 if (i == size) break;
             }
