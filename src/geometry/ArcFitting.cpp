@@ -12,8 +12,9 @@ namespace {
 using PointF = Vec2<float>;
 using SegmentF = Cubic<float>;
 
-// After this many accepted pieces the rest of the segment is taken as one polyline: 2^18 pieces of at least
-// 0.7 mm cover some 180 m of curve, and only absurdly long segments go further.
+// After this many accepted pieces, or once the conversion holds kMaxConversionRecords records, the rest of the
+// segment is taken as one polyline: 2^18 pieces of at least 0.7 mm cover some 180 m of curve, and only
+// absurdly long segments go further.
 constexpr int kMaxArcPieces = 1 << 18;
 
 // Single precision of a double: out-of-range magnitudes become infinities explicitly, since converting them
@@ -120,7 +121,7 @@ void CVkConvertPt::CurvesToArc(const VKBEZIERPOINT* points, int count, double sc
             points_.push_back(r);
         }
         if (t1 >= 1.0f) return;
-        if (++pieces == kMaxArcPieces) {
+        if (++pieces == kMaxArcPieces || points_.size() >= kMaxConversionRecords) {
             emitPolyline(restFrom(t1));
             return;
         }

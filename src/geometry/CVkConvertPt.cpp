@@ -99,14 +99,14 @@ bool CVkConvertPt::IsFlat(const Segment& s) const {
 
 bool CVkConvertPt::OnlyGridEndsFlattening() const { return mode_ == 0 || !(maxLength_ > 0.0) || tolerance_ < 0.0; }
 
-// Halves the segment until its pieces are flat. Three bounds make every input terminate: a piece that can
+// Halves the segment until its pieces are flat. Four bounds make every input terminate: a piece that can
 // only end by equal grid cells is also accepted once it spans less than one grid step (a piece straddling a
 // grid line would otherwise be halved down to neighbouring doubles and then forever); a piece with a
-// non-finite coordinate is taken as it is, since halving cannot make it finite; and no piece is halved more
-// than kMaxSplitDepth times.
+// non-finite coordinate is taken as it is, since halving cannot make it finite; no piece is halved more
+// than kMaxSplitDepth times; and once the conversion holds kMaxConversionRecords records nothing is halved.
 void CVkConvertPt::Flatten(const Segment& segment, int depth) {
-    if (IsFlat(segment) || depth >= kMaxSplitDepth || !segment.IsFinite() ||
-        (OnlyGridEndsFlattening() && FitsInGridStep(segment))) {
+    if (IsFlat(segment) || depth >= kMaxSplitDepth || points_.size() >= kMaxConversionRecords ||
+        !segment.IsFinite() || (OnlyGridEndsFlattening() && FitsInGridStep(segment))) {
         AppendLinePoint(segment.p3);
         return;
     }

@@ -7,6 +7,7 @@
 
 #include <vk/VkTypes.h>
 
+#include <cstddef>
 #include <vector>
 
 #include "geometry/Cubic.h"
@@ -21,6 +22,13 @@ enum CurveKind : short { kLinePoint = 0, kArcRecord = 1, kBezierRecord = 2, kSpl
 // stay well within it; only inputs that cannot become flat (non-positive maximum length, negative tolerance,
 // coordinates far beyond any medium) reach it.
 constexpr int kMaxSplitDepth = 18;
+
+// One conversion returns at most about this many records: once its sequence holds them, every piece still to
+// be flattened is taken as one straight piece. A single flattening is bounded by kMaxSplitDepth, but the arc
+// fitting flattens up to 2^18 pieces of one segment, and with only the grid to end the flattening (a maximum
+// length of 0) each of them could give 2^18 records. 2^20 records are 2 km of outline in 2 mm pieces, some
+// 75 MB and a few tenths of a second.
+constexpr std::size_t kMaxConversionRecords = std::size_t{1} << 20;
 
 // A sweep of more turns than this is drawn with this many turns plus its remainder: the same end angle and the
 // same covered circle, without an unbounded number of pieces.

@@ -23,10 +23,10 @@ struct SinkAttachment {
     ~SinkAttachment() { st.sink = nullptr; }
 };
 
-// The import's allowance of hand-overs: the fixed allowance for what curves may add, plus one for every byte
-// of the file. A line or point takes at least two bytes of any file (a polyline-encoded point), so no file of
-// ordinary drawing, however large, reaches the limit, while a short file whose figures multiply into chords
-// stays bounded. The length of a stream that cannot seek (a pipe) is unknown: it gets the fixed allowance.
+// The import's allowance of hand-overs: the fixed allowance for what curves may add, plus kHandOversPerByte
+// for every byte of the file. A line or point takes at least two bytes of any file (a polyline-encoded
+// point) and a finely chorded circle some 500 hand-overs a byte, so no file of ordinary drawing, however
+// large, reaches the limit, while a short file whose figures multiply into chords stays bounded. The length of a stream that cannot seek (a pipe) is unknown: it gets the fixed allowance.
 std::int64_t HandOverAllowance(std::FILE* stream) {
     const long start = std::ftell(stream);
     if (start < 0 || std::fseek(stream, 0, SEEK_END) != 0) return vk::kMaxImportHandOvers;
@@ -36,8 +36,9 @@ std::int64_t HandOverAllowance(std::FILE* stream) {
     if (end <= start) return vk::kMaxImportHandOvers;
     // Some streams report lengths near the largest offset (a folder on some file systems): saturate.
     const std::int64_t bytes = static_cast<std::int64_t>(end) - start;
-    const std::int64_t room = std::numeric_limits<std::int64_t>::max() - vk::kMaxImportHandOvers;
-    return vk::kMaxImportHandOvers + (bytes < room ? bytes : room);
+    const std::int64_t room = (std::numeric_limits<std::int64_t>::max() - vk::kMaxImportHandOvers) /
+                              vk::kHandOversPerByte;
+    return vk::kMaxImportHandOvers + (bytes < room ? bytes : room) * vk::kHandOversPerByte;
 }
 
 }  // namespace

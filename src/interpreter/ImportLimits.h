@@ -2,8 +2,9 @@
 //
 // One command hands the builder at most kMaxChordsPerFigure lines (PLTFirmState.h): a figure that would need
 // more is drawn with that many, evenly spread, and the import ends with (1, kFigureCappedCode). One import
-// hands the builder at most kMaxImportHandOvers lines and arcs plus one per byte of the file, pen-up moves
-// included (a file of pen moves alone needs at least two bytes a move, so it never reaches the limit); the
+// hands the builder at most kMaxImportHandOvers lines and arcs plus kHandOversPerByte per byte of the file,
+// pen-up moves included (a file of pen moves alone needs at least two bytes a move, and a full circle drawn
+// with the finest chords needs some 500 hand-overs per byte of its command, so neither reaches the limit); the
 // hand-over beyond it is refused, the interpreter stops, the path being drawn is finished as at the end of the
 // file and the import ends with (1, kImportLimitCode). Every hand-over stores at most two points, so memory
 // and time are bounded by a fixed amount plus an amount per byte of the file, whatever the file holds.
@@ -24,6 +25,11 @@ constexpr unsigned short kImportLimitCode = 31;
 // 2^22: 582 full circles at the finest automatic chord angle of 0.05 degrees (7200 chords each), or eleven
 // figures at the per-command cap: about 0.5 s and 300 MB in an optimised build.
 constexpr std::int64_t kMaxImportHandOvers = std::int64_t{1} << 22;
+
+// What each byte of the file adds to the allowance. A GP-GL W circle without a chord angle is drawn with
+// 7200 chords of 0.05 degrees from a command of some fifteen bytes (480 a byte), so a file of many such
+// circles still imports whole, while a few kilobytes can ask for no more than a few million hand-overs.
+constexpr std::int64_t kHandOversPerByte = 512;
 
 // Passes lines and arcs on to the builder until the import's allowance is used up, then refuses them with
 // (1, kImportLimitCode) so that the interpreter stops where it is.
