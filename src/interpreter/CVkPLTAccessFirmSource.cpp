@@ -26,7 +26,8 @@ struct SinkAttachment {
 // The import's allowance of hand-overs: the fixed allowance for what curves may add, plus kHandOversPerByte
 // for every byte of the file. A line or point takes at least two bytes of any file (a polyline-encoded
 // point) and a finely chorded circle some 500 hand-overs a byte, so no file of ordinary drawing, however
-// large, reaches the limit, while a short file whose figures multiply into chords stays bounded. The length of a stream that cannot seek (a pipe) is unknown: it gets the fixed allowance.
+// large, reaches the limit, while a short file whose figures multiply into chords stays bounded. The length
+// of a stream that cannot seek (a pipe) is unknown: it gets the fixed allowance.
 std::int64_t HandOverAllowance(std::FILE* stream) {
     const long start = std::ftell(stream);
     if (start < 0 || std::fseek(stream, 0, SEEK_END) != 0) return vk::kMaxImportHandOvers;
