@@ -20,17 +20,55 @@ enum Orientation : int { kNeither = 0, kClockwise = 1, kCounterClockwise = 2 };
 
 // The container's outline, read once for all the points tested against it. A container that cannot be read
 // holds no point, as a failing point test reports.
+//
+// A point beyond the outline's extent cannot be wound around: its angle sum is 0 up to rounding, far below
+// the half turn that decides, so such points are answered without the walk. That keeps the test of many
+// paths against each other (most of them side by side) linear in practice. NaN coordinates fail every
+// comparison and still take the full walk, whose answer for them the shortcut must not change.
 struct Container {
     std::vector<Polyline> outline;
     bool readable = false;
+    double minX = 0.0, maxX = -1.0, minY = 0.0, maxY = -1.0;  // empty until a finite point is seen
 
     explicit Container(void* path) {
         readable = vk::Guarded([&] {
                        VKVIFMATRIX matrix{};
                        outline = vk::geom::PathWalker(path, matrix).Read();
                    }) == 0;
+        bool first = true;
+        for (const Polyline& polyline : outline) {
+            for (const vk::geom::Point& q : polyline) {
+                if (std::isnan(q.x) || std::isnan(q.y)) continue;
+                if (first) {
+                    minX = maxX = q.x;
+                    minY = maxY = q.y;
+                    first = false;
+                    continue;
+                }
+                minX = std::fmin(minX, q.x);
+                maxX = std::fmax(maxX, q.x);
+                minY = std::fmin(minY, q.y);
+                maxY = std::fmax(maxY, q.y);
+            }
+        }
+        // Without a finite point (or with a NaN in the outline, which makes every angle sum NaN) keep the walk.
+        if (first || HasNaN()) minX = -INFINITY, maxX = INFINITY, minY = -INFINITY, maxY = INFINITY;
     }
-    bool Holds(vk::geom::Point p) const { return readable && vk::geom::WindsAround(outline, p); }
+    bool Holds(vk::geom::Point p) const {
+        if (!readable) return false;
+        if (p.x < minX || p.x > maxX || p.y < minY || p.y > maxY) return false;
+        return vk::geom::WindsAround(outline, p);
+    }
+
+private:
+    bool HasNaN() const {
+        for (const Polyline& polyline : outline) {
+            for (const vk::geom::Point& q : polyline) {
+                if (std::isnan(q.x) || std::isnan(q.y)) return true;
+            }
+        }
+        return false;
+    }
 };
 
 // Whether every flattened point of the tested path (all but the last of each segment's polyline) lies inside
