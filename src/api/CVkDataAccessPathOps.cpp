@@ -103,6 +103,11 @@ unsigned long CVkDataAccess::TrimPathStorage(void* path) {
     return cmd.TrimPathStorage(path);
 }
 
+unsigned long CVkDataAccess::AppendLinePoints(void* component, const VKPOINT* anchors, int count) {
+    CVkPathCmd cmd;
+    return cmd.AppendLinePoints(component, anchors, count);
+}
+
 long CVkDataAccess::GetPrevPointIndex(void* component, long index) {
     CVkPathCmd cmd;
     return cmd.GetPrevPointIndex(component, index);

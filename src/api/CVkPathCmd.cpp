@@ -215,6 +215,13 @@ unsigned long CVkPathCmd::CalcPathBounds(void* art, VKRECT* rect) {
     return Guarded([&] { RaiseIfError(NonNull(art)->CalcBounds(rect)); });
 }
 
+unsigned long CVkPathCmd::AppendLinePoints(void* component, const VKPOINT* anchors, int count) {
+    return Guarded([&] {
+        CVkBezier* bezier = BezierOf(component);
+        for (int i = 0; i < count; ++i) bezier->AddLinePoint(anchors[i]);
+    });
+}
+
 unsigned long CVkPathCmd::TrimPathStorage(void* path) {
     return Guarded([&] { PathOf(path)->ShrinkComponents(); });
 }

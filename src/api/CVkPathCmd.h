@@ -39,6 +39,7 @@ public:
     unsigned long AddArcPoint(void* component, const VKARCPOINT* arc);
     unsigned long CalcPathBounds(void* art, VKRECT* rect);
     unsigned long TrimPathStorage(void* path);
+    unsigned long AppendLinePoints(void* component, const VKPOINT* anchors, int count);
 };
 
 #endif

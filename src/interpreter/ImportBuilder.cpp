@@ -38,16 +38,6 @@ void* CreateLastChild(CVkDataAccess& store, short type, void* parent) {
     return art;
 }
 
-// A line point: both handles on the anchor, so the segment into and out of it is straight.
-VKBEZIERPOINT LinePoint(double x, double y) {
-    VKBEZIERPOINT point;
-    point.anchor = {x, y};
-    point.inHandle = point.anchor;
-    point.outHandle = point.anchor;
-    std::memset(point.extra, 0, sizeof point.extra);
-    return point;
-}
-
 }  // namespace
 
 CVkPLTImportData::CVkPLTImportData(vk::PLTFirmState& state)
@@ -86,14 +76,14 @@ unsigned long CVkPLTImportData::AddLinePoints(double x0, double y0, double x1, d
 }
 
 void CVkPLTImportData::AppendLinePoints(double x0, double y0, double x1, double y1, int mode) {
+    // A new run stores both ends; a continued run adds only its end point: it goes on from the last point
+    // even when this segment's start differs from it after a change of scaling or rotation.
+    const VKPOINT ends[2] = {{x0, y0}, {x1, y1}};
     if (mode == 1) {
-        VKBEZIERPOINT start = LinePoint(x0, y0);
-        RaiseIfError(store_.SetBezierPoint(st_.curBezier, &start));
+        RaiseIfError(store_.AppendLinePoints(st_.curBezier, ends, 2));
+    } else {
+        RaiseIfError(store_.AppendLinePoints(st_.curBezier, ends + 1, 1));
     }
-    // A continued run adds only its end point: it goes on from the last point even when this segment's
-    // start differs from it after a change of scaling or rotation.
-    VKBEZIERPOINT end = LinePoint(x1, y1);
-    RaiseIfError(store_.SetBezierPoint(st_.curBezier, &end));
     st_.lastX = x1;
     st_.lastY = y1;
 }

@@ -147,6 +147,9 @@ public:
     // Gives back the spare storage of a finished path's components (the importer calls it when a path is
     // complete); nothing a caller can read changes. Null (5,13); not a path (5,14).
     unsigned long TrimPathStorage(void* path);
+    // Appends `count` line points (both handles on the anchor, no extra bytes) with the given anchors, in
+    // order: what as many appends of such points do, in one step. Null (5,13); not a Bezier (5,14).
+    unsigned long AppendLinePoints(void* component, const VKPOINT* anchors, int count);
 
 private:
     CVkDataAccess() = default;

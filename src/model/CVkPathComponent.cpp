@@ -83,6 +83,20 @@ void CVkBezier::AddPoint(const VKBEZIERPOINT& point) {
     details_.push_back(DetailOf(point));
 }
 
+void CVkBezier::AddLinePoint(const VKPOINT& anchor) {
+    if (details_.empty()) {
+        anchors_.push_back(anchor);
+        return;
+    }
+    CVkBezierDetail detail;
+    detail.inHandle = anchor;
+    detail.outHandle = anchor;
+    std::memset(detail.extra, 0, sizeof detail.extra);
+    details_.reserve(anchors_.size() + 1);
+    anchors_.push_back(anchor);
+    details_.push_back(detail);
+}
+
 unsigned long CVkBezier::InsertPoint(long index, const VKBEZIERPOINT& point) {
     if (index > 0 && static_cast<unsigned long>(index) > anchors_.size()) return kIndexOutside;
     const std::size_t at = index <= 0 ? 0 : static_cast<std::size_t>(index);

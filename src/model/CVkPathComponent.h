@@ -52,6 +52,9 @@ public:
     std::unique_ptr<CVkBezier> MakeCopy() const { return std::unique_ptr<CVkBezier>(new CVkBezier(*this)); }
 
     void AddPoint(const VKBEZIERPOINT& point);
+    // Appends a line point at `anchor`: AddPoint of a point whose handles are the anchor and whose extra
+    // bytes are zero, without building and comparing the whole point.
+    void AddLinePoint(const VKPOINT& anchor);
     // Before the point at index; 0 or below: at the front; the count: appended; beyond the count: (5,6).
     unsigned long InsertPoint(long index, const VKBEZIERPOINT& point);
     // The point at index (0 or below: the first) becomes a copy of `point`; (5,6) when there is none.

@@ -5,8 +5,11 @@
 // vector copies every record into fresh memory at each doubling, which on a large component costs more in
 // first-touch page faults than the records themselves.
 //
-// The first block is small (kFirstCapacity records): most components of a drawing are short, and a component
-// whose run is complete can give its spare capacity back with shrink_to_fit.
+// The first block is small (kFirstCapacity records): many components of a drawing hold a handful of records.
+// A component that outgrows it goes straight to about 1 KiB of records (kSecondCapacity) and doubles from
+// there, so a typical polyline run of a few dozen points costs one regrowth instead of a chain of doublings
+// from 4. A component whose run is complete gives the spare room back with shrink_to_fit, which the allocator
+// does in place. A copy or an assignment takes exactly the room it needs.
 #ifndef VK_MODEL_CVKPOINTARRAY_H
 #define VK_MODEL_CVKPOINTARRAY_H
 
@@ -119,17 +122,23 @@ public:
 private:
     void assign(const T* records, std::size_t count) {
         if (count == 0) return;
-        Grow(count);
+        Resize(count);
         std::memcpy(data_, records, count * sizeof(T));
         size_ = count;
     }
     static constexpr std::size_t kFirstCapacity = 4;
+    static constexpr std::size_t kSecondBlockBytes = 1024;
+    static constexpr std::size_t kSecondCapacity =
+        sizeof(T) * 2 * kFirstCapacity > kSecondBlockBytes ? 2 * kFirstCapacity : kSecondBlockBytes / sizeof(T);
     static constexpr std::size_t kLimit = static_cast<std::size_t>(-1) / sizeof(T);
 
     // Doubling keeps appends amortised constant; the byte count never overflows a size_t.
     void Grow(std::size_t needed) {
         if (needed > kLimit) throw std::bad_alloc();
-        std::size_t capacity = capacity_ == 0 ? kFirstCapacity : (capacity_ > kLimit / 2 ? kLimit : capacity_ * 2);
+        std::size_t capacity = capacity_ == 0                ? kFirstCapacity
+                               : capacity_ < kSecondCapacity ? kSecondCapacity
+                               : capacity_ > kLimit / 2      ? kLimit
+                                                             : capacity_ * 2;
         if (capacity < needed) capacity = needed;
         Resize(capacity);
     }

@@ -91,6 +91,8 @@ TEST_F(PathComponents, HandleAndKindChecks) {
         {"rotate arc", store.RotateBezierPoint(arc, 1), Code(5, 14)},
         {"rotate null", store.RotateBezierPoint(nullptr, 1), Code(5, 13)},
         {"arc point to path", store.AddArcPoint(path, &a), Code(5, 14)},
+        {"line run to arc", store.AppendLinePoints(arc, &p.anchor, 1), Code(5, 14)},
+        {"line run to null", store.AppendLinePoints(nullptr, &p.anchor, 1), Code(5, 13)},
         {"bounds of null", store.CalcPathBounds(nullptr, nullptr), Code(5, 13)},
     };
     for (const Case& c : cases) EXPECT_EQ(c.code, c.expected) << c.what;
@@ -338,7 +340,8 @@ TEST_F(PathComponents, LinePointsAndCurvePointsReadBackBitForBit) {
     signedHandle.outHandle.x = -0.0;
     const VKBEZIERPOINT tagged = LinePoint(7, 8, 0x01);  // handles on the anchor, but extra bytes
 
-    enum Op { kAppend, kInsert, kReplace, kErase };
+    // kAppendLine appends a line point at the step point's anchor through the line-run operation.
+    enum Op { kAppend, kAppendLine, kInsert, kReplace, kErase };
     struct Step {
         Op op;
         long index;
@@ -360,6 +363,9 @@ TEST_F(PathComponents, LinePointsAndCurvePointsReadBackBitForBit) {
         {"extra bytes on a line point", {{kAppend, 0, line}, {kInsert, 1, tagged}, {kAppend, 0, line}}},
         {"erased to empty, then line points again",
          {{kAppend, 0, curve}, {kErase, 0, {}}, {kAppend, 0, line}, {kInsert, 0, negativeZero}}},
+        {"line run after line points, signed zero and NaN anchors",
+         {{kAppend, 0, line}, {kAppendLine, 0, negativeZero}, {kAppendLine, 0, notANumber}}},
+        {"line run after a curve point", {{kAppendLine, 0, line}, {kAppend, 0, curve}, {kAppendLine, 0, negativeZero}}},
         {"curve point erased, its neighbours kept",
          {{kAppend, 0, line}, {kAppend, 0, curve}, {kAppend, 0, notANumber}, {kErase, 1, {}}}},
     };
@@ -371,6 +377,10 @@ TEST_F(PathComponents, LinePointsAndCurvePointsReadBackBitForBit) {
             switch (step.op) {
             case kAppend:
                 ASSERT_EQ(VkGiSetBezierPoint(bezier, &step.point), 0u) << c.what;
+                expected.push_back(step.point);
+                break;
+            case kAppendLine:
+                ASSERT_EQ(store.AppendLinePoints(bezier, &step.point.anchor, 1), 0u) << c.what;
                 expected.push_back(step.point);
                 break;
             case kInsert:
