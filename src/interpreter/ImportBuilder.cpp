@@ -45,6 +45,17 @@ CVkPLTImportData::CVkPLTImportData(vk::PLTFirmState& state)
 
 unsigned long CVkPLTImportData::AddLine(double x0, double y0, double x1, double y1, int prevPenDown,
                                         int newComponent) {
+    // Most hand-overs continue a line run: one store call whose result is the result, so they need no guarded
+    // context of their own (the store operation has one). The end point becomes the last point only once it
+    // is stored, as below.
+    if (prevPenDown != 0 && st_.penDown != 0 && newComponent == 0) {
+        const VKPOINT end{x1, y1};
+        const unsigned long code = store_.AppendLinePoints(st_.curBezier, &end, 1);
+        if (code != 0) return code;
+        st_.lastX = x1;
+        st_.lastY = y1;
+        return 0;
+    }
     return Guarded([&] {
         if (prevPenDown == 0) {
             if (st_.penDown == 0) return;  // a move with the pen up

@@ -14,7 +14,7 @@ class CVkDataAccess;
 // and the first and last points live in the builder fields of the plotter state.
 //
 // Every operation returns 0 or the code of the store operation that failed (or the bare 1 of FinishPath).
-class CVkPLTImportData : public vk::PlotSink {
+class CVkPLTImportData final : public vk::PlotSink {
 public:
     // Distance in millimetres within which the last point of a path counts as its first: the path is closed.
     static constexpr double kCloseTolerance = 0.1;

@@ -31,23 +31,42 @@ constexpr std::int64_t kMaxImportHandOvers = std::int64_t{1} << 22;
 // circles still imports whole, while a few kilobytes can ask for no more than a few million hand-overs.
 constexpr std::int64_t kHandOversPerByte = 512;
 
-// Passes lines and arcs on to the builder until the import's allowance is used up, then refuses them with
-// (1, kImportLimitCode) so that the interpreter stops where it is.
-class HandOverBudget : public PlotSink {
-public:
-    HandOverBudget(PlotSink& builder, std::int64_t allowance) : builder_(builder), remaining_(allowance) {}
+// The result of a refused hand-over, gMakeErrCode(1, kImportLimitCode); out of line, as it comes once.
+unsigned long HandOverRefused();
 
-    unsigned long AddLine(double x0, double y0, double x1, double y1, int prevPenDown, int newComponent) override;
+// Passes lines and arcs on to the builder until the import's allowance is used up, then refuses them with
+// (1, kImportLimitCode) so that the interpreter stops where it is. The budget knows the builder's own type:
+// with a final builder the hand-over reaches it by a direct call, and the count is kept inline, so the
+// allowance costs one compare and one decrement per line rather than a second virtual call.
+template <class Builder>
+class HandOverBudget final : public PlotSink {
+public:
+    HandOverBudget(Builder& builder, std::int64_t allowance) : builder_(builder), remaining_(allowance) {}
+
+    unsigned long AddLine(double x0, double y0, double x1, double y1, int prevPenDown, int newComponent) override {
+        if (!Take()) return HandOverRefused();
+        return builder_.AddLine(x0, y0, x1, y1, prevPenDown, newComponent);
+    }
     unsigned long AddArc(double sx, double sy, double cx, double cy, double ex, double ey, double sweep,
-                         int direction, int prevPenDown, int newComponent) override;
+                         int direction, int prevPenDown, int newComponent) override {
+        if (!Take()) return HandOverRefused();
+        return builder_.AddArc(sx, sy, cx, cy, ex, ey, sweep, direction, prevPenDown, newComponent);
+    }
 
     // True once a hand-over was refused.
     bool Exhausted() const { return exhausted_; }
 
 private:
-    bool Take();
+    bool Take() {
+        if (remaining_ <= 0) {
+            exhausted_ = true;
+            return false;
+        }
+        --remaining_;
+        return true;
+    }
 
-    PlotSink& builder_;
+    Builder& builder_;
     std::int64_t remaining_;
     bool exhausted_ = false;
 };

@@ -1,7 +1,8 @@
 // The character scanner of both dialects: byte classes, the HP-GL device-control filter, mnemonic
 // recognition, parameter collection by format, and the parameter readers (numbers, characters, label
-// characters, character codes). Every byte costs one class-table look-up and a switch on the scanner state;
-// parameters go into the fixed area of the state record, never beyond it.
+// characters, character codes). Every byte costs at most one class-table look-up and a switch on the scanner
+// state (the leading digits of an HP-GL number are classified eight at a time in one word); parameters go into
+// the fixed area of the state record, never beyond it.
 #include "interpreter/Scanner.h"
 
 #include "interpreter/CommandTable.h"
@@ -55,6 +56,64 @@ constexpr ClassTable MakeGpglClasses() {
 
 constexpr ClassTable kHpglClasses = MakeHpglClasses();
 constexpr ClassTable kGpglClasses = MakeGpglClasses();
+
+// True when the HP-GL table gives the digit class to '0'..'9' and to no other byte: the word test below
+// classifies digits without the table and must agree with it.
+constexpr bool HpglDigitsAreDecimal() {
+    for (int b = 0; b < 256; ++b) {
+        if ((kHpglClasses[b] == kClassDigit) != (b >= '0' && b <= '9')) return false;
+    }
+    return true;
+}
+static_assert(HpglDigitsAreDecimal(), "the word digit test must match the HP-GL class table");
+
+constexpr std::uint64_t kEachByte = 0x0101010101010101u;
+
+// Eight bytes as one word, the first byte in the lowest eight bits on any host (compilers make it one load).
+inline std::uint64_t LoadEightBytes(const unsigned char* p) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+#else
+    std::uint64_t w = 0;
+    for (int k = 7; k >= 0; --k) w = (w << 8) | p[k];
+    return w;
+#endif
+}
+
+// The number of leading bytes of `w` (lowest first) that are '0'..'9', 0 to 8. A byte is a digit when its high
+// nibble is 3 and its low nibble plus 6 stays below 16; both tests work within each byte (the nibble sum is at
+// most 0x15), so no carry crosses into a neighbour. The first non-digit then has a non-zero byte in `other`,
+// turned into its top bit by adding 0x7F to the low seven bits (again at most 0xFE, no carry).
+inline std::size_t LeadingDigitCount(std::uint64_t w) {
+    const std::uint64_t other = ((w & (0xF0 * kEachByte)) ^ (0x30 * kEachByte)) |
+                                (((w & (0x0F * kEachByte)) + 0x06 * kEachByte) & (0xF0 * kEachByte));
+    const std::uint64_t flags = (((other & (0x7F * kEachByte)) + 0x7F * kEachByte) | other) & (0x80 * kEachByte);
+    if (flags == 0) return 8;
+#if defined(__GNUC__)
+    return static_cast<std::size_t>(__builtin_ctzll(flags)) / 8;
+#else
+    std::size_t n = 0;
+    while (((flags >> (8 * n)) & 0x80) == 0) ++n;
+    return n;
+#endif
+}
+
+// The value of the first n digits of `w` (1 to 8, lowest byte the most significant digit). Shifting the n
+// digits to the top leaves zero digits in front of them. Then each byte becomes ten times itself plus its
+// successor, so bytes 0, 2, 4, 6 hold the two-digit pairs p0..p3 (below 100). Two products weigh them:
+// (p0 + p2 2^32)(100 + 10^6 2^32) and (p1 + p3 2^32)(1 + 10^4 2^32) have upper halves p0 10^6 + p2 100 and
+// p1 10^4 + p3, and lower halves p0 100 and p1 that together stay below 2^32, so the sum's upper half is the
+// value p0 10^6 + p1 10^4 + p2 100 + p3.
+inline std::uint64_t LeadingDigitsValue(std::uint64_t w, std::size_t n) {
+    std::uint64_t d = (w & (0x0F * kEachByte)) << (8 * (8 - n));
+    d = d * 10 + (d >> 8);  // byte 2k: 10 digit(2k) + digit(2k+1)
+    constexpr std::uint64_t kPairs = 0x000000FF000000FFu;
+    constexpr std::uint64_t kHighPairTimes = 100 + (std::uint64_t{1000000} << 32);
+    constexpr std::uint64_t kLowPairTimes = 1 + (std::uint64_t{10000} << 32);
+    return (((d & kPairs) * kHighPairTimes) + (((d >> 16) & kPairs) * kLowPairTimes)) >> 32;
+}
 
 // Results of a parameter reader.
 enum ReaderResult : int {
@@ -573,13 +632,21 @@ std::size_t ReadNumberRun(PLTFirmState& st, const unsigned char* bytes, std::siz
         int intCount = 0, fracCount = 0;
         bool started = false, point = false, digitsRead = false;
         if (size - i >= 8) {
-            // Its integer digits with eight bytes at hand: a fixed sequence of eight steps without a counter
-            // or a bound.
+            // Its integer digits with eight bytes at hand: one word test in HP-GL; in GP-GL, whose terminators
+            // may be digits, a fixed sequence of eight steps without a counter or a bound.
             std::size_t n = 0;
-            for (; n < 8; ++n) {
-                const unsigned char b = bytes[i + n];
-                if (ClassOf<kHpgl>(st, b) != kClassDigit) break;
-                value = value * 10 + static_cast<unsigned>(b - '0');
+            if (kHpgl) {
+                // HP-GL digits are '0'..'9' whatever the state: the eight bytes are classified and converted
+                // as one word.
+                const std::uint64_t word = LoadEightBytes(bytes + i);
+                n = LeadingDigitCount(word);
+                if (n != 0) value = LeadingDigitsValue(word, n);
+            } else {
+                for (; n < 8; ++n) {
+                    const unsigned char b = bytes[i + n];
+                    if (ClassOf<kHpgl>(st, b) != kClassDigit) break;
+                    value = value * 10 + static_cast<unsigned>(b - '0');
+                }
             }
             i += n;
             intCount = static_cast<int>(n);

@@ -109,6 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"FractionDigitsBeyondNine", 0, "IN;IP0,0,32000000,32000000;SC0,1,0,1;PD;PA0.0000000159123,0.5;"},
         BlockCase{"NinthIntegerDigit", 0, "PD;PA123456789,5;PA12345678,1;PA1,1234567890;PA7,7;"},
         BlockCase{"SecondPointAndStrayBytes", 0, "PD;PA1.2.3,5;PA1#,5;PA2,2;PA3,3;"},
+        // Bytes next to '0'..'9' in value or in low nibble end a digit run: '/', ':', '?', 0xB4, 0xF9, 0x00.
+        BlockCase{"ByteNeighboursOfDigits", 0,
+                  std::string("PD;PA12:3,4;PA56/7,8;PA9?1,2;PA3\xB4,5;PA1234567\xF9,6;PA8\0,1;PA7,7;", 62)},
         BlockCase{"SeparatorsAndControlBytesInside", 0, "PD;PA ,,10 , 20,\r\n30\n,4\t0;PA5 5;"},
         BlockCase{"EscapeInsideParameters", 0, "PD;PA10,\x1B.@1000;1:20;PA5,5;"},
         BlockCase{"RelativeAndPenCommands", 0, "PU;PR100,100;PD50,0,0,50,-50,0;PU0,-50PD0,0;PA7,7"},
