@@ -545,21 +545,19 @@ bool FilterDeviceControl(PLTFirmState& st, std::uint8_t byte) {
 
 namespace {
 
-inline void HpglStep(PLTFirmState& st, unsigned char byte) {
-    std::uint8_t cls = kHpglClasses[byte];
-    // The digits of coordinates are most of a plot file: they take the short way (a digit never reaches the
-    // device-control filter's consuming states here and never makes a command ready).
-    if (cls == kClassDigit && st.scanState == 1 && st.paramType <= kParamReal && st.escState == 0) {
-        if (AddDigit<true>(st, byte) != kReadContinue) HandleReaderResult<true>(st, kReadError);
-        return;
-    }
-    if ((st.escState != 0 || byte == 0x1B) && FilterDeviceControl(st, byte)) return;
+// One byte in the scanner state of either dialect, then the command it completed, if any.
+template <bool kHpgl>
+inline void ScanInState(PLTFirmState& st, std::uint8_t cls, unsigned char byte) {
     switch (st.scanState) {
         case 0:
-            RecognizeHpgl(st, cls, byte);
+            if constexpr (kHpgl) {
+                RecognizeHpgl(st, cls, byte);
+            } else {
+                RecognizeGpgl(st, cls, byte);
+            }
             break;
         case 1:
-            CollectParameter<true>(st, cls, byte);
+            CollectParameter<kHpgl>(st, cls, byte);
             break;
         case 2:
             AfterParameters(st, cls, byte);
@@ -571,6 +569,18 @@ inline void HpglStep(PLTFirmState& st, unsigned char byte) {
     if (st.ready == 1) ExecuteCommand(st);
 }
 
+inline void HpglStep(PLTFirmState& st, unsigned char byte) {
+    std::uint8_t cls = kHpglClasses[byte];
+    // The digits of coordinates are most of a plot file: they take the short way (a digit never reaches the
+    // device-control filter's consuming states here and never makes a command ready).
+    if (cls == kClassDigit && st.scanState == 1 && st.paramType <= kParamReal && st.escState == 0) {
+        if (AddDigit<true>(st, byte) != kReadContinue) HandleReaderResult<true>(st, kReadError);
+        return;
+    }
+    if ((st.escState != 0 || byte == 0x1B) && FilterDeviceControl(st, byte)) return;
+    ScanInState<true>(st, cls, byte);
+}
+
 inline void GpglStep(PLTFirmState& st, unsigned char byte) {
     std::uint8_t cls = (byte == st.term1 || byte == st.term2) ? std::uint8_t{kClassTerminator} : kGpglClasses[byte];
     if (cls == kClassDigit && st.scanState == 1 && st.paramType <= kParamReal) {
@@ -579,21 +589,7 @@ inline void GpglStep(PLTFirmState& st, unsigned char byte) {
     }
     do {
         st.rescan = 0;
-        switch (st.scanState) {
-            case 0:
-                RecognizeGpgl(st, cls, byte);
-                break;
-            case 1:
-                CollectParameter<false>(st, cls, byte);
-                break;
-            case 2:
-                AfterParameters(st, cls, byte);
-                break;
-            default:
-                Skipping(st, cls, byte);
-                break;
-        }
-        if (st.ready == 1) ExecuteCommand(st);
+        ScanInState<false>(st, cls, byte);
     } while (st.rescan != 0);
 }
 
