@@ -50,17 +50,28 @@ int TurningSense(const VKPOINT& s, const VKPOINT& p, const VKPOINT& e) {
     return g > 0 ? 1 : -1;
 }
 
+// Whether the record turns at least once all the way round its centre. Past one turn the start, end and
+// direction no longer tell which extremes the arc passes: 450 degrees ends a quarter turn after its start,
+// yet draws the whole circle. A full turn back to its own start covers the circle in either direction. A
+// sweep that is not finite is drawn as no turn at all.
+bool CoversWholeCircle(const VKARCPOINT& arc, const VKPOINT& end) {
+    const double sweep = std::fabs(arc.sweep);
+    if (!std::isfinite(sweep)) return false;
+    return sweep > 360.0 || (sweep == 360.0 && SamePoint(arc.start, end));
+}
+
 // Box of the arc record `arc` when it ends at `end`: its two ends plus every extreme point of its circle,
 // right, bottom, left, top, that the turn from start through the extreme to the end passes in the record's
-// own direction. Only directions +1 and -1 can match.
+// own direction, or all four when the record turns round the whole circle.
 VKRECT ArcBox(const VKARCPOINT& arc, const VKPOINT& end) {
     const double r = std::hypot(arc.start.x - arc.center.x, arc.start.y - arc.center.y);
     VKRECT box = BoxOf(arc.start, end);
     const double cx = arc.center.x;
     const double cy = arc.center.y;
     const VKPOINT extremes[4] = {{cx + r, cy}, {cx, cy - r}, {cx - r, cy}, {cx, cy + r}};
+    const bool whole = CoversWholeCircle(arc, end);
     for (const VKPOINT& extreme : extremes) {
-        if (TurningSense(arc.start, extreme, end) == arc.direction) Widen(box, extreme);
+        if (whole || TurningSense(arc.start, extreme, end) == arc.direction) Widen(box, extreme);
     }
     return box;
 }

@@ -158,6 +158,32 @@ TEST_F(ImportTest, FullCircleBoundsAreTheCircles) {
     EXPECT_DOUBLE_EQ(1.25, b.bottom);
 }
 
+// An arc around (0, 2.5 mm) from the origin, radius 2.5 mm: up to a full turn its bounds are those of the
+// part of the circle it passes; from a full turn on, in either direction, the whole circle, wherever the
+// arc ends.
+TEST_F(ImportTest, ArcBoundsCoverTheWholeCircleFromOneTurnOn) {
+    struct Case {
+        const char* sweep;
+        double left, right, bottom, top;
+    };
+    const Case cases[] = {
+        {"90", 0, 2.5, 0, 2.5},        {"-90", -2.5, 0, 0, 2.5},       {"270", -2.5, 2.5, 0, 5},
+        {"360", -2.5, 2.5, 0, 5},      {"-360", -2.5, 2.5, 0, 5},      {"360.5", -2.5, 2.5, 0, 5},
+        {"450", -2.5, 2.5, 0, 5},      {"-450", -2.5, 2.5, 0, 5},      {"720", -2.5, 2.5, 0, 5},
+        {"-720", -2.5, 2.5, 0, 5},     {"1000", -2.5, 2.5, 0, 5},      {"-1000", -2.5, 2.5, 0, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sweep);
+        Document doc = ImportOk(std::string("IN;PU0,0;PD;AA0,100,") + c.sweep + ";PU;");
+        ASSERT_EQ(1u, doc.paths.size());
+        const VKRECT& b = doc.paths[0].bounds;
+        EXPECT_NEAR(c.left, b.left, 1e-9);
+        EXPECT_NEAR(c.right, b.right, 1e-9);
+        EXPECT_NEAR(c.bottom, b.bottom, 1e-9);
+        EXPECT_NEAR(c.top, b.top, 1e-9);
+    }
+}
+
 TEST_F(ImportTest, PathStillOpenAtTheEndIsFinished) {
     Document doc = ImportOk("PU0,0;PD100,0,100,100;");
     ASSERT_EQ("O:B3", Outline(doc));

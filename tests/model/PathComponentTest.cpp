@@ -255,7 +255,22 @@ TEST_F(PathComponents, ArcBoxes) {
         {"direction 0", {Arc({10, 0}, {0, 10}, {0, 0}, 90, 0)}, 10, 0, 10, 0},
         // start equals end: a full circle, every extreme counts as counter-clockwise
         {"full circle", {Arc({10, 0}, {10, 0}, {0, 0}, 360, 1)}, 10, -10, 10, -10},
-        {"full circle cw", {Arc({10, 0}, {10, 0}, {0, 0}, 360, -1)}, 0, 10, 10, 0},
+        // a full turn back to the start covers the circle clockwise too
+        {"full circle cw", {Arc({10, 0}, {10, 0}, {0, 0}, 360, -1)}, 10, -10, 10, -10},
+        // beyond one turn the whole circle is drawn, wherever the arc ends and in either direction; the
+        // quarter-circle cases above end at the same place
+        {"450 ccw", {Arc({10, 0}, {0, 10}, {0, 0}, 450, 1)}, 10, -10, 10, -10},
+        {"450 cw", {Arc({10, 0}, {0, -10}, {0, 0}, 450, -1)}, 10, -10, 10, -10},
+        {"negative sweep beyond a turn", {Arc({10, 0}, {0, 10}, {0, 0}, -450, 1)}, 10, -10, 10, -10},
+        {"just over one turn", {Arc({10, 0}, {10, 1e-4}, {0, 0}, 360.001, 1)}, 10, -10, 10, -10},
+        {"just over one turn cw", {Arc({10, 0}, {10, -1e-4}, {0, 0}, 360.001, -1)}, 10, -10, 10, -10},
+        // two turns whose computed end is a rounding away from the start
+        {"720 ccw", {Arc({10, 0}, {10, 1e-12}, {0, 0}, 720, 1)}, 10, -10, 10, -10},
+        {"1080 cw", {Arc({10, 0}, {10, 0}, {0, 0}, 1080, -1)}, 10, -10, 10, -10},
+        {"1000 ccw", {Arc({10, 0}, {1.736482, -9.848078}, {0, 0}, 1000, 1)}, 10, -10, 10, -10},
+        // a sweep that is not finite is drawn as no turn: only the start, end and direction count
+        {"infinite sweep", {Arc({10, 0}, {0, 10}, {0, 0}, std::numeric_limits<double>::infinity(), 1)}, 10, 0,
+         10, 0},
         // tiny arc: |g| below 1 leaves the extremes undecided
         {"tiny", {Arc({0.1, 0}, {-0.1, 0}, {0, 0}, 180, 1)}, 0, -0.1, 0.1, 0},
         // three records: the third one's box is included ((10,0)..(0,-10) clockwise around the origin)
