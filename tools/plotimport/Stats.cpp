@@ -29,33 +29,55 @@ double CubicLengthRec(VKPOINT p0, VKPOINT c1, VKPOINT c2, VKPOINT p3, int depth)
 
 bool Equal(VKPOINT a, VKPOINT b) { return a.x == b.x && a.y == b.y; }
 
-// The length of a Bezier component: piece i runs from point i's anchor through its out handle and the next
-// point's in handle to the next anchor; straight when both handles sit on their anchors.
-double BezierLength(const std::vector<VKBEZIERPOINT>& points) {
-    double length = 0;
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        const VKBEZIERPOINT& a = points[i - 1];
-        const VKBEZIERPOINT& b = points[i];
-        if (Equal(a.outHandle, a.anchor) && Equal(b.inHandle, b.anchor))
-            length += Distance(a.anchor, b.anchor);
-        else
-            length += CubicLength(a.anchor, a.outHandle, b.inHandle, b.anchor);
+// One piece of a drawn path: from an anchor through its out handle and the next anchor's in handle to that
+// anchor; straight when both handles sit on their anchors.
+double PieceLength(VKPOINT from, VKPOINT out, VKPOINT in, VKPOINT to) {
+    if (Equal(out, from) && Equal(in, to)) return Distance(from, to);
+    return CubicLength(from, out, in, to);
+}
+
+// The length of one path as it is drawn and cut: its components' anchors in order, one run from the first
+// to the last, so the way from one component's end to the next one's start is cut like any piece; a closed
+// path then goes from its last anchor back to its first, through their handles (the closing point of a
+// closed run carries the in handle of that way back). Arc records count with their own length and meet their
+// neighbours at their start and end, where their handles sit on the circle's ends.
+class PathWalk {
+public:
+    void Anchor(VKPOINT anchor, VKPOINT in, VKPOINT out) {
+        if (started_) {
+            length_ += PieceLength(last_, lastOut_, in, anchor);
+        } else {
+            first_ = anchor;
+            firstIn_ = in;
+            started_ = true;
+        }
+        last_ = anchor;
+        lastOut_ = out;
     }
-    return length;
-}
+    void Arc(const VKARCPOINT& arc) {
+        Anchor(arc.start, arc.start, arc.start);
+        length_ += ArcLength(arc);
+        last_ = lastOut_ = arc.end;
+    }
+    double Length(bool closed) const {
+        if (!closed || !started_) return length_;
+        return length_ + PieceLength(last_, lastOut_, firstIn_, first_);
+    }
 
-std::optional<VKPOINT> FirstPoint(const VifComponent& c) {
-    if (!c.bezier.empty()) return c.bezier.front().anchor;
-    if (!c.arcs.empty()) return c.arcs.front().start;
-    if (!c.spline.empty()) return c.spline.front();
-    return std::nullopt;
-}
+private:
+    bool started_ = false;
+    VKPOINT first_{0, 0}, firstIn_{0, 0}, last_{0, 0}, lastOut_{0, 0};
+    double length_ = 0;
+};
 
-std::optional<VKPOINT> LastPoint(const VifComponent& c) {
-    if (!c.bezier.empty()) return c.bezier.back().anchor;
-    if (!c.arcs.empty()) return c.arcs.back().end;
-    if (!c.spline.empty()) return c.spline.back();
-    return std::nullopt;
+double PathLength(const VifPath& path) {
+    PathWalk walk;
+    for (const VifComponent& c : path.components) {
+        for (const VKBEZIERPOINT& p : c.bezier) walk.Anchor(p.anchor, p.inHandle, p.outHandle);
+        for (const VKARCPOINT& a : c.arcs) walk.Arc(a);
+        for (const VKPOINT& p : c.spline) walk.Anchor(p, p, p);
+    }
+    return walk.Length(path.closed);
 }
 
 void Unite(std::optional<VKRECT>& into, const VKRECT& r) {
@@ -88,19 +110,9 @@ std::vector<LayerStats> ComputeStats(const VifSnapshot& document) {
         s.paths = layer.paths.size();
         for (const VifPath& path : layer.paths) {
             Unite(s.bounds, path.bounds);
-            for (const VifComponent& c : path.components) {
+            for (const VifComponent& c : path.components)
                 s.points += c.bezier.size() + c.arcs.size() + c.spline.size();
-                s.cutLength += BezierLength(c.bezier);
-                for (const VKARCPOINT& a : c.arcs) s.cutLength += ArcLength(a);
-                for (std::size_t i = 1; i < c.spline.size(); ++i) s.cutLength += Distance(c.spline[i - 1], c.spline[i]);
-            }
-            // A closed path is cut back to its start; the importer usually repeats the start point, which
-            // makes this way back zero long.
-            if (path.closed && !path.components.empty()) {
-                const auto first = FirstPoint(path.components.front());
-                const auto last = LastPoint(path.components.back());
-                if (first && last) s.cutLength += Distance(*last, *first);
-            }
+            s.cutLength += PathLength(path);
         }
         result.push_back(std::move(s));
     }

@@ -16,7 +16,8 @@ struct LayerStats {
     std::size_t paths = 0;
     std::size_t points = 0;          // Bezier points, arc records and spline points
     std::optional<VKRECT> bounds;    // union of the paths' bounds; none without paths
-    double cutLength = 0;            // straight and curved pieces, arcs, and the way back of closed paths
+    double cutLength = 0;            // every piece the path draws: segments, arcs, the ways between its
+                                     // components and the way back of a closed path
 };
 
 std::vector<LayerStats> ComputeStats(const VifSnapshot& document);
