@@ -114,3 +114,70 @@ TEST(PlotImportErrors, HelpIsNoError) {
 
 }  // namespace
 }  // namespace tooltest
+
+namespace tooltest {
+namespace {
+
+TEST(PlotImportErrors, PlotterSettingsRefuseMalformedValues) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--dialect", "HPGL"}, "--dialect: 'HPGL' is none of auto, hpgl, gpgl"},
+        {{"--dialect", ""}, "--dialect: '' is none of"},
+        {{"--dialect", "hpgl2"}, "--dialect: 'hpgl2' is none of"},
+        {{"--media", "0x210"}, "--media: '0x210' is neither"},
+        {{"--media", "297x-210"}, "--media: '297x-210' is neither"},
+        {{"--media", "297x"}, "--media: '297x' is neither"},
+        {{"--media", "x210"}, "--media: 'x210' is neither"},
+        {{"--media", "297"}, "--media: '297' is neither"},
+        {{"--media", "infxinf"}, "--media: 'infxinf' is neither"},
+        {{"--media", "nanx210"}, "--media: 'nanx210' is neither"},
+        {{"--media", "1e999x210"}, "--media: '1e999x210' is neither"},
+        {{"--media", "297mmx210mm"}, "--media: '297mmx210mm' is neither"},
+        {{"--media", "297x210x5"}, "--media: '297x210x5' is neither"},
+        {{"--media", "a5"}, "--media: 'a5' is neither"},
+        {{"--media", "a4-sideways"}, "--media: 'a4-sideways' is neither"},
+        {{"--media", ""}, "--media: '' is neither"},
+        {{"--media"}, "\nusage: plotimport "},
+        {{"--initialise=maybe"}, "\nusage: plotimport "},
+    };
+    for (const auto& [options, message] : cases) {
+        SCOPED_TRACE(options.back());
+        ScratchDir dir;
+        dir.Write("in.plt", "IN;PU0,0;PD400,0;PU;");
+        std::vector<std::string> args = {"in.plt", "-o", "out.svg"};
+        args.insert(args.end(), options.begin(), options.end());
+        const RunResult run = RunPlotImport(args, dir.Path());
+        EXPECT_EQ(run.status, 2);
+        const std::string expected = message.front() == '\n' ? message : "plotimport: " + message;
+        EXPECT_NE(run.err.find(expected), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"in.plt"});
+    }
+}
+
+TEST(PlotImportErrors, AnOutputThatWouldReplaceItsInputIsRefused) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"in.svg"}, {"in.svg", "-o", "in.svg"}, {"in.svg", "-o", "./in.svg"},
+          {"in.svg", "-o", "link.svg"}}) {
+        SCOPED_TRACE(args.back());
+        ScratchDir dir;
+        dir.Write("in.svg", "IN;PU0,0;PD400,0;PU;");
+        ASSERT_EQ(symlink("in.svg", dir.File("link.svg").c_str()), 0);
+        const RunResult run = RunPlotImport(args, dir.Path());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err.rfind("plotimport: in.svg: the output would replace it; name another with -o\n", 0), 0u)
+            << run.err;
+        EXPECT_EQ(ReadFile(dir.File("in.svg")), "IN;PU0,0;PD400,0;PU;");
+    }
+}
+
+TEST(PlotImportErrors, HelpListsEveryOption) {
+    ScratchDir dir;
+    const RunResult run = RunPlotImport({"--help"}, dir.Path());
+    EXPECT_EQ(run.status, 0);
+    for (const char* option : {"--dialect", "auto|hpgl|gpgl", "--media", "a4", "letter", "--initialise",
+                               "--pen-layers", "--quiet", "--output-dir", "--jobs", "standard input"})
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+}
+
+}  // namespace
+}  // namespace tooltest

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -111,7 +112,11 @@ std::string ReadFile(const std::string& path) {
 
 std::string ProgramPath() { return PLOTIMPORT_PROGRAM; }
 
-RunResult RunPlotImport(const std::vector<std::string>& args, const std::string& workingDir) {
+namespace {
+
+// Runs plotimport; with `standardInput` its standard input is a pipe fed with those bytes, otherwise the
+// test's own.
+RunResult Run(const std::vector<std::string>& args, const std::string& workingDir, const std::string* standardInput) {
     RunResult result;
     const std::string outPath = workingDir + "/.stdout", errPath = workingDir + "/.stderr";
     std::vector<std::string> argv{ProgramPath()};
@@ -126,9 +131,28 @@ RunResult RunPlotImport(const std::vector<std::string>& args, const std::string&
     posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int pipeEnds[2] = {-1, -1};
+    if (standardInput != nullptr) {
+        if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+            ADD_FAILURE() << "cannot make a pipe";
+            return result;
+        }
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], 0);
+    }
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    if (standardInput != nullptr) {
+        // A program that stops reading early must fail its test, not end the test program.
+        std::signal(SIGPIPE, SIG_IGN);
+        close(pipeEnds[0]);
+        for (std::size_t done = 0; spawned == 0 && done < standardInput->size();) {
+            const ssize_t put = write(pipeEnds[1], standardInput->data() + done, standardInput->size() - done);
+            if (put <= 0) break;
+            done += static_cast<std::size_t>(put);
+        }
+        close(pipeEnds[1]);
+    }
     if (spawned != 0) {
         ADD_FAILURE() << "cannot start " << ProgramPath();
         return result;
@@ -141,6 +165,17 @@ RunResult RunPlotImport(const std::vector<std::string>& args, const std::string&
     unlink(outPath.c_str());
     unlink(errPath.c_str());
     return result;
+}
+
+}  // namespace
+
+RunResult RunPlotImport(const std::vector<std::string>& args, const std::string& workingDir) {
+    return Run(args, workingDir, nullptr);
+}
+
+RunResult RunPlotImportPiped(const std::vector<std::string>& args, const std::string& workingDir,
+                             const std::string& standardInput) {
+    return Run(args, workingDir, &standardInput);
 }
 
 int RunShell(const std::string& command) {

@@ -39,6 +39,9 @@ struct RunResult {
 };
 // Runs the built plotimport with these arguments in `workingDir` (the scratch directory by default).
 RunResult RunPlotImport(const std::vector<std::string>& args, const std::string& workingDir);
+// The same with `standardInput` written into a pipe that is the program's standard input.
+RunResult RunPlotImportPiped(const std::vector<std::string>& args, const std::string& workingDir,
+                             const std::string& standardInput);
 std::string ProgramPath();
 
 // Runs a command line through the shell; its exit status.

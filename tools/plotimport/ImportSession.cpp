@@ -59,6 +59,17 @@ private:
     int fd_ = -1;
 };
 
+// Only the settings given become preferences: without them the command imports as it always has.
+void SetSettingPreferences(vkhost::Host& host, const PlotterSettings& settings) {
+    if (settings.dialect) host.SetStringPreference(kPreferencePrefix, "DeliveryDialect", *settings.dialect);
+    if (settings.media) {
+        host.SetRealPreference(kPreferencePrefix, "DeliveryMediaWidth", settings.media->width);
+        host.SetRealPreference(kPreferencePrefix, "DeliveryMediaHeight", settings.media->height);
+    }
+    if (settings.initialise) host.SetBooleanPreference(kPreferencePrefix, "DeliveryInitialise", true);
+    if (settings.penLayers) host.SetBooleanPreference(kPreferencePrefix, "DeliveryPenLayers", true);
+}
+
 }  // namespace
 
 std::string ModulePath() {
@@ -88,6 +99,7 @@ ImportOutcome ImportSession::Run(const ImportRequest& request) {
         host.SetBooleanPreference(kPreferencePrefix, "HideDialog", true);
         host.SetStringPreference(kPreferencePrefix, "DeliveryFilePath", delivery.Path());
         host.SetRealPreference(kPreferencePrefix, "DeliveryStepSize", request.stepSize);
+        SetSettingPreferences(host, request.settings);
 
         vkhost::PluginEntry& module = host.LoadPlugin(ModulePath());
         if (const int code = host.Startup(module); code != 0) {

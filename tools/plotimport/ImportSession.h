@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Drawing.h"
+#include "Options.h"
 #include "VifSnapshot.h"
 
 namespace vkhost {
@@ -21,6 +22,7 @@ struct ImportRequest {
     std::string input;
     double stepSize = 0.025;
     std::string locale = "en_US";
+    PlotterSettings settings;   // each one given becomes the import command's preference
     bool wantDocument = false;  // read the module's VIF document
 };
 

@@ -8,7 +8,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <sched.h>
+#include <map>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace plotimport {
 
@@ -26,11 +29,51 @@ bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+struct Sheet {
+    const char* name;
+    double longSide, shortSide;  // millimetres
+};
+constexpr std::array<Sheet, 6> kSheets = {{{"a4", 297, 210},
+                                           {"a3", 420, 297},
+                                           {"a2", 594, 420},
+                                           {"a1", 841, 594},
+                                           {"a0", 1189, 841},
+                                           {"letter", 279.4, 215.9}}};
+
+// The processors this process may run on; at least one.
+unsigned AvailableProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 ? static_cast<unsigned>(online) : 1u;
+}
+
+std::optional<unsigned> ParseJobs(const std::string& text) {
+    unsigned value = 0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end != last || value == 0) return std::nullopt;
+    return value;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {}, second {};
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+std::string BaseName(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 }  // namespace
 
 const char* UsageHint() {
-    return "usage: plotimport [-o FILE.svg|FILE.json|-] [--step MM] [--lang LOCALE] [--stats] INPUT "
-           "(plotimport --help for more)";
+    return "usage: plotimport [-o FILE.svg|FILE.json|-] [--step MM] [--lang LOCALE] [--stats] INPUT, or "
+           "plotimport [--output-dir DIR] [-j N] INPUT... (plotimport --help for more)";
 }
 
 std::optional<double> ParseStepSize(const std::string& text) {
@@ -41,6 +84,28 @@ std::optional<double> ParseStepSize(const std::string& text) {
     const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
     if (error != std::errc() || end != last || !std::isfinite(value) || !(value > 0)) return std::nullopt;
     return value;
+}
+
+std::optional<MediaSize> ParseMediaSize(const std::string& text) {
+    std::string name = Lower(text);
+    bool portrait = false;
+    if (EndsWith(name, "-portrait")) {
+        portrait = true;
+        name.erase(name.size() - 9);
+    } else if (EndsWith(name, "-landscape")) {
+        name.erase(name.size() - 10);
+    }
+    for (const Sheet& sheet : kSheets) {
+        if (name != sheet.name) continue;
+        if (portrait) return MediaSize{sheet.shortSide, sheet.longSide};
+        return MediaSize{sheet.longSide, sheet.shortSide};
+    }
+    const std::size_t x = Lower(text).find('x');
+    if (x == std::string::npos) return std::nullopt;
+    const auto width = ParseStepSize(text.substr(0, x));
+    const auto height = ParseStepSize(text.substr(x + 1));
+    if (!width || !height) return std::nullopt;
+    return MediaSize{*width, *height};
 }
 
 OutputFormat FormatForPath(const std::string& path) {
@@ -56,11 +121,21 @@ std::string DefaultOutputPath(const std::string& input) {
     return input.substr(0, dot) + ".svg";
 }
 
+std::string BatchOutputPath(const std::string& input, const std::string& outputDir) {
+    const std::string beside = DefaultOutputPath(input);
+    if (outputDir.empty()) return beside;
+    const bool slashed = !outputDir.empty() && outputDir.back() == '/';
+    return outputDir + (slashed ? "" : "/") + BaseName(beside);
+}
+
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     ParsedCommandLine parsed;
     Options& o = parsed.options;
     std::string step;
     std::string output;
+    std::string dialect;
+    std::string media;
+    std::string jobs;
 
     CLI::App app{"Imports a cutting-plotter file (HP-GL or GP-GL) and writes it as SVG or as the imported vector "
                  "document in JSON.",
@@ -76,8 +151,30 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         ->type_name("LOCALE");
     app.add_flag("--stats", o.stats,
                  "after the import, print per layer the paths, points, bounds and cut length in millimetres");
-    app.add_option("INPUT", o.input, "the plot file")->required()->type_name("");
-    app.footer("Exit status: 0 imported; 1 the import failed (its message on standard error); 2 usage error.");
+    app.add_option("--dialect", dialect,
+                   "auto (default: detected from the first bytes), hpgl or gpgl, like the plotter's command mode")
+        ->type_name("auto|hpgl|gpgl");
+    app.add_option("--media", media,
+                   "the media loaded, which sets the plotter's hard-clip area: WIDTHxHEIGHT in millimetres, or "
+                   "a4, a3, a2, a1, a0, letter (landscape; add -portrait for portrait); default none")
+        ->type_name("SIZE");
+    app.add_flag("--initialise", o.settings.initialise,
+                 "the plotter was initialised before the file arrived (IN runs before the first byte)");
+    app.add_flag("--pen-layers", o.settings.penLayers, "one layer per pen (SP), named \"Pen N\"");
+    app.add_flag("-q,--quiet", o.quiet, "no warnings about what the import did not draw");
+    app.add_option("--output-dir", o.outputDir,
+                   "write each output into DIR (made when missing) instead of beside its INPUT")
+        ->type_name("DIR");
+    app.add_option("-j,--jobs", jobs,
+                   "with several INPUTs, convert N files at once; default the number of processors")
+        ->type_name("N");
+    app.add_option("INPUT", o.inputs,
+                   "the plot file; - reads standard input. Several INPUTs convert each to its own SVG beside it "
+                   "(or in --output-dir)")
+        ->required()
+        ->type_name("");
+    app.footer("Exit status: 0 imported; 1 the import failed (its message on standard error), or with several "
+               "INPUTs, any of them failed; 2 usage error.");
 
     try {
         app.parse(argc, const_cast<char**>(argv));
@@ -104,10 +201,55 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (std::find_if(kLocales.begin(), kLocales.end(), [&](const char* l) { return o.locale == l; }) ==
         kLocales.end())
         return refuse("--lang: '" + o.locale + "' is none of en_US, fr_FR, de_DE, it_IT, es_ES, ru_RU, ja_JP");
+    if (app.count("--dialect") != 0) {
+        if (dialect != "auto" && dialect != "hpgl" && dialect != "gpgl")
+            return refuse("--dialect: '" + dialect + "' is none of auto, hpgl, gpgl");
+        o.settings.dialect = dialect;
+    }
+    if (app.count("--media") != 0) {
+        o.settings.media = ParseMediaSize(media);
+        if (!o.settings.media)
+            return refuse("--media: '" + media +
+                          "' is neither WIDTHxHEIGHT in millimetres (positive numbers) nor a4, a3, a2, a1, a0, letter");
+    }
+    o.jobs = AvailableProcessors();
+    if (app.count("--jobs") != 0) {
+        const auto value = ParseJobs(jobs);
+        if (!value) return refuse("-j: '" + jobs + "' is not a positive whole number");
+        o.jobs = *value;
+    }
+    if (app.count("--output-dir") != 0 && o.outputDir.empty()) return refuse("--output-dir: the folder name is empty");
+    if (!output.empty() && !o.outputDir.empty()) return refuse("-o and --output-dir exclude each other");
+    o.input = o.inputs.front();
+
+    o.batch = o.inputs.size() > 1;
+    if (o.batch) {
+        if (!output.empty()) return refuse("-o names one output; with several INPUTs use --output-dir");
+        // Two inputs writing one output would overwrite each other's work.
+        std::map<std::string, const std::string*> writers;
+        for (const std::string& input : o.inputs) {
+            if (input == "-") return refuse("- (standard input) can only be the one INPUT");
+            const std::string target = BatchOutputPath(input, o.outputDir);
+            const auto [at, fresh] = writers.emplace(target, &input);
+            if (!fresh) return refuse(*at->second + " and " + input + " would both write " + target);
+            if (SameFile(input, target)) return refuse(input + ": its output would replace it; use --output-dir");
+        }
+        return parsed;
+    }
+
     struct stat info {};
-    if (stat(o.input.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    if (o.input != "-" && stat(o.input.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
         return refuse(o.input + ": is a directory, not a plot file");
-    o.output = output.empty() ? DefaultOutputPath(o.input) : output;
+    if (o.input == "-" && !o.outputDir.empty())
+        return refuse("--output-dir: standard input has no name to give its output; use -o");
+    if (!output.empty())
+        o.output = output;
+    else if (o.input == "-")
+        o.output = "-";
+    else
+        o.output = BatchOutputPath(o.input, o.outputDir);
+    if (o.output != "-" && o.input != "-" && SameFile(o.input, o.output))
+        return refuse(o.input + ": the output would replace it; name another with -o");
     o.format = o.output == "-" ? OutputFormat::kSvg : FormatForPath(o.output);
     return parsed;
 }

@@ -12,6 +12,15 @@
 
 namespace plotimport {
 
+bool MakeDirectoryIfMissing(const std::string& path, std::string& error) {
+    if (mkdir(path.c_str(), 0777) == 0) return true;
+    const int made = errno;
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
+    error = std::strerror(made == EEXIST ? ENOTDIR : made);
+    return false;
+}
+
 OutputFile::~OutputFile() {
     if (standardOutput_ || stream_ == nullptr) return;
     std::fclose(stream_);

@@ -8,6 +8,9 @@
 
 namespace plotimport {
 
+// Makes the directory `path` unless it is one already (its parent must exist); false with `error` otherwise.
+bool MakeDirectoryIfMissing(const std::string& path, std::string& error);
+
 class OutputFile {
 public:
     OutputFile() = default;

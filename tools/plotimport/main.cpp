@@ -8,10 +8,12 @@
 #include <cstring>
 #include <string>
 
+#include "Batch.h"
 #include "ImportSession.h"
 #include "JsonWriter.h"
 #include "Options.h"
 #include "OutputFile.h"
+#include "StandardInput.h"
 #include "Stats.h"
 #include "SvgWriter.h"
 
@@ -59,21 +61,30 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     const Options& o = parsed.options;
+    if (o.batch) return RunBatch(o);
     PreferHugePagesFor(o.input, argv);
 
     // The output is created first, so that an unwritable target is reported before a long import.
     OutputFile output;
     std::string error;
+    if (!o.outputDir.empty() && !MakeDirectoryIfMissing(o.outputDir, error))
+        return Fail("cannot write into " + o.outputDir + ": " + error);
     if (!output.Open(o.output, error)) return Fail("cannot write " + o.output + ": " + error);
 
+    const bool fromStandardInput = o.input == "-";
+    const std::string name = fromStandardInput ? "standard input" : o.input;
+    StandardInputFile standardInput;
+    if (fromStandardInput && !standardInput.Open(error)) return Fail("cannot read standard input: " + error);
+
     ImportRequest request;
-    request.input = o.input;
+    request.input = fromStandardInput ? standardInput.Path() : o.input;
+    request.settings = o.settings;
     request.stepSize = o.stepSize;
     request.locale = o.locale;
     request.wantDocument = o.format == OutputFormat::kJson || o.stats;
     ImportSession session;
     const ImportOutcome outcome = session.Run(request);
-    if (!outcome.ok) return Fail(o.input + ": " + outcome.message);
+    if (!outcome.ok) return Fail(name + ": " + outcome.message);
 
     const bool written = o.format == OutputFormat::kJson ? WriteJson(outcome.document, output.Stream())
                                                          : WriteSvg(session.HostArt(), output.Stream());
