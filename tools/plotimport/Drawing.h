@@ -9,11 +9,6 @@
 #include <memory>
 #include <vector>
 
-namespace vkhost {
-class Document;
-class Art;
-}  // namespace vkhost
-
 namespace plotimport {
 
 struct Point {
@@ -64,18 +59,6 @@ public:
     std::size_t PathCount() const override { return paths.size(); }
     std::size_t AnchorCount(std::size_t i) const override { return paths[i].anchors.size(); }
     void FillPath(std::size_t i, DrawnPath& out) const override { out = paths[i]; }
-};
-
-// The paths of a host document's layers, read in place; the document must outlive the drawing.
-class HostDrawing : public Drawing {
-public:
-    explicit HostDrawing(const vkhost::Document& document);
-    std::size_t PathCount() const override { return paths_.size(); }
-    std::size_t AnchorCount(std::size_t i) const override;
-    void FillPath(std::size_t i, DrawnPath& out) const override;
-
-private:
-    std::vector<const vkhost::Art*> paths_;
 };
 
 }  // namespace plotimport

@@ -1,7 +1,7 @@
-// The stand-in host's document seen as a drawing.
+// Reading the stand-in host's paths in painting order.
 #include <algorithm>
 
-#include "Drawing.h"
+#include "HostDrawing.h"
 #include "host/HostModel.h"
 
 namespace plotimport {

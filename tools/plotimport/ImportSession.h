@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "Drawing.h"
+#include "HostDrawing.h"
 #include "Options.h"
 #include "VifSnapshot.h"
 

@@ -3,12 +3,25 @@
 #include "SvgWriter.h"
 
 #include <algorithm>
-#include <atomic>
-#include <charconv>
 #include <cmath>
 #include <memory>
-#include <thread>
 #include <vector>
+
+#include "NumberFormat.h"
+
+// Without threads (a build for a platform that has none, or by choice) blocks are formatted one after the
+// other; the output is the same.
+#ifndef PLOTIMPORT_THREADS
+#ifdef __EMSCRIPTEN__
+#define PLOTIMPORT_THREADS 0
+#else
+#define PLOTIMPORT_THREADS 1
+#endif
+#endif
+#if PLOTIMPORT_THREADS
+#include <atomic>
+#include <thread>
+#endif
 
 namespace plotimport {
 
@@ -61,7 +74,7 @@ private:
 
 // The longest number AppendNumber writes (a double's shortest form) and the most one anchor takes:
 // " C" and six numbers with their separators.
-constexpr std::size_t kNumberChars = 25;
+constexpr std::size_t kNumberChars = kShortestChars;
 constexpr std::size_t kAnchorChars = 2 + 6 * (kNumberChars + 1);
 
 // See AppendNumber.
@@ -69,9 +82,7 @@ void PutNumber(Text& out, double v) {
     if (v == 0) v = 0;  // no "-0"
     char* at = out.Cursor();
     const float f = static_cast<float>(v);
-    const auto r = std::isfinite(f) && static_cast<double>(f) == v ? std::to_chars(at, at + kNumberChars, f)
-                                                                  : std::to_chars(at, at + kNumberChars, v);
-    out.Advance(r.ptr);
+    out.Advance(std::isfinite(f) && static_cast<double>(f) == v ? FormatShortest(at, f) : FormatShortest(at, v));
 }
 
 void Include(Bounds& b, Point p) {
@@ -143,14 +154,7 @@ void AppendHex(std::string& out, const Rgb& c) {
 }
 
 // Page numbers are rounded outwards to hundredths of a point by the caller; two decimals show them whole.
-void AppendFixed(std::string& out, double v) {
-    char text[64];
-    const auto r = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 2);
-    const char* end = r.ptr;
-    while (end[-1] == '0') --end;
-    if (end[-1] == '.') --end;
-    out.append(static_cast<const char*>(text), end);
-}
+void AppendFixed(std::string& out, double v) { AppendTwoDecimals(out, v); }
 
 void PutPair(Text& out, const Point& p) {
     PutNumber(out, p.x);
@@ -258,6 +262,7 @@ void RunBlocks(std::size_t first, std::size_t last, unsigned threads, Work work)
         for (std::size_t k = first; k < last; ++k) work(k, 0u);
         return;
     }
+#if PLOTIMPORT_THREADS
     std::atomic<std::size_t> next{first};
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < threads; ++t)
@@ -265,6 +270,7 @@ void RunBlocks(std::size_t first, std::size_t last, unsigned threads, Work work)
             for (std::size_t k; (k = next.fetch_add(1)) < last;) work(k, t);
         });
     for (std::thread& th : pool) th.join();
+#endif
 }
 
 }  // namespace
@@ -289,9 +295,15 @@ bool WriteSvg(const Drawing& drawing, std::FILE* out) {
     std::size_t totalAnchors = 0;
     const std::vector<std::size_t> starts = Blocks(drawing, totalAnchors);
     const std::size_t blocks = starts.size() - 1;
+#if PLOTIMPORT_THREADS
     const unsigned threads = totalAnchors < kParallelAnchors
                                  ? 1u
                                  : std::max(1u, std::min(kMaxThreads, std::thread::hardware_concurrency()));
+#else
+    const unsigned threads = 1;
+    (void)kParallelAnchors;
+    (void)kMaxThreads;
+#endif
     std::vector<DrawnPath> scratch(threads);
 
     // First pass: the bounds of the art and the widest stroke.
