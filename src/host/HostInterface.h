@@ -319,6 +319,10 @@ struct PathSuite {
     // Stores one segment: replaces the one at index, or appends when index is the segment count.
     HostErr (*SetPathSegment)(ArtHandle path, std::int32_t index, const PathSegment* segment);
     HostErr (*SetPathClosed)(ArtHandle path, bool closed);
+    // Stores `count` segments at index, index + 1, ...: what as many SetPathSegment calls in that order do,
+    // in one call. index is at most the segment count; the path grows where the run reaches beyond its end.
+    // Nothing is stored when a check fails (a count below 0, a run beyond the largest index).
+    HostErr (*SetPathSegments)(ArtHandle path, std::int32_t index, std::int32_t count, const PathSegment* segments);
 };
 
 struct PathStyleSuite {

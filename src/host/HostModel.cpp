@@ -3,20 +3,148 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
+#include <cfloat>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define VK_HOST_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define VK_HOST_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define VK_HOST_POISON(p, n) ((void)(p), (void)(n))
+#define VK_HOST_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 namespace vkhost {
 
 namespace {
 
-std::unordered_set<const Art*>& LiveArts() {
-    static std::unordered_set<const Art*> live;
-    return live;
+// The host's art slots. Arts are allocated from chunks of equal slots, and each chunk marks which of its
+// slots hold an art, so a handle is checked by finding its chunk (a binary search over a few chunk addresses)
+// and reading one bit: nothing is kept per art beyond that bit. Freed slots are reused before a chunk is
+// added. Chunks are never given back (the slots of destroyed arts wait for the next ones); the pool is reached
+// from a global pointer and never destroyed, so that an art destroyed during the program's own teardown still
+// finds it, and the leak check sees its chunks as still reachable.
+class ArtSlots {
+public:
+    static constexpr std::size_t kSlotsPerChunk = 4096;
+    static constexpr std::size_t kSlotBytes = (sizeof(Art) + alignof(Art) - 1) / alignof(Art) * alignof(Art);
+
+    void* Allocate() {
+        if (!free_.empty()) {
+            void* slot = free_.back();
+            free_.pop_back();
+            Mark(slot, true);
+            VK_HOST_UNPOISON(slot, kSlotBytes);
+            return slot;
+        }
+        if (chunks_.empty() || chunks_.back().used == kSlotsPerChunk) AddChunk();
+        Chunk& chunk = chunks_.back();
+        void* slot = chunk.base + chunk.used * kSlotBytes;
+        ++chunk.used;
+        Mark(slot, true);
+        return slot;
+    }
+    void Release(void* slot) {
+        Mark(slot, false);
+        // A handle to a destroyed art must still be caught by the address sanitizer, though its slot stays
+        // allocated for the next art.
+        VK_HOST_POISON(slot, kSlotBytes);
+        free_.push_back(slot);
+    }
+    bool Holds(const void* p) const {
+        const Chunk* chunk = ChunkOf(p);
+        if (chunk == nullptr) return false;
+        const std::size_t offset = reinterpret_cast<std::uintptr_t>(p) - reinterpret_cast<std::uintptr_t>(chunk->base);
+        if (offset % kSlotBytes != 0) return false;
+        const std::size_t i = offset / kSlotBytes;
+        return i < chunk->used && (chunk->live[i / 64] >> (i % 64) & 1) != 0;
+    }
+
+private:
+    struct Chunk {
+        unsigned char* base;
+        std::size_t used;  // slots handed out at least once, from the start
+        std::uint64_t live[kSlotsPerChunk / 64];
+    };
+
+    void AddChunk() {
+        Chunk chunk{};
+        chunk.base = static_cast<unsigned char*>(::operator new(kSlotsPerChunk * kSlotBytes));
+        chunks_.push_back(chunk);
+        // Allocate fills the chunk added last; the search goes through order_, the chunks by address.
+        const std::size_t added = chunks_.size() - 1;
+        order_.insert(std::lower_bound(order_.begin(), order_.end(), added,
+                                       [this](std::size_t a, std::size_t b) { return Address(a) < Address(b); }),
+                      added);
+    }
+    // Addresses as numbers: a handle may point anywhere, and only numbers compare across objects.
+    std::uintptr_t Address(std::size_t chunk) const { return reinterpret_cast<std::uintptr_t>(chunks_[chunk].base); }
+    const Chunk* ChunkOf(const void* p) const {
+        const std::uintptr_t b = reinterpret_cast<std::uintptr_t>(p);
+        // The last chunk whose base is at or below p.
+        auto it = std::upper_bound(order_.begin(), order_.end(), b,
+                                   [this](std::uintptr_t x, std::size_t c) { return x < Address(c); });
+        if (it == order_.begin()) return nullptr;
+        const std::size_t c = *(it - 1);
+        return b - Address(c) < kSlotsPerChunk * kSlotBytes ? &chunks_[c] : nullptr;
+    }
+    void Mark(void* slot, bool live) {
+        Chunk& chunk = const_cast<Chunk&>(*ChunkOf(slot));
+        const std::size_t i = static_cast<std::size_t>(static_cast<unsigned char*>(slot) - chunk.base) / kSlotBytes;
+        if (live)
+            chunk.live[i / 64] |= std::uint64_t{1} << (i % 64);
+        else
+            chunk.live[i / 64] &= ~(std::uint64_t{1} << (i % 64));
+    }
+
+    std::vector<Chunk> chunks_;
+    std::vector<std::size_t> order_;  // indexes of chunks_ by base address
+    std::vector<void*> free_;
+};
+
+ArtSlots& Slots() {
+    static ArtSlots* slots = new ArtSlots;
+    return *slots;
 }
 
 // The art IsLive last found live. A module checks the same path once for every segment it stores, so this
-// spares the set lookup; an art forgets it here when destroyed.
+// spares the search; an art forgets it here when destroyed.
 const Art* gLastLive = nullptr;
+
+// The style every new art starts with; paths made by NewArt get theirs from the suite.
+const std::shared_ptr<const PathStyle>& BlankStyle() {
+    static const std::shared_ptr<const PathStyle> blank = std::make_shared<const PathStyle>();
+    return blank;
+}
+
+// The style SetStyle last made, which the next path given an equal style shares.
+std::shared_ptr<const PathStyle>& LastStyle() {
+    static std::shared_ptr<const PathStyle> last;
+    return last;
+}
+
+// Rounds to the single precision the host keeps. A value beyond the float range becomes the infinity of
+// its sign (a narrowing conversion would be undefined there).
+float ToStored(double v) {
+    if (v > static_cast<double>(FLT_MAX)) return std::numeric_limits<float>::infinity();
+    if (v < -static_cast<double>(FLT_MAX)) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(v);
+}
+
+StoredPoint ToStored(HostPoint p) { return {ToStored(p.h), ToStored(p.v)}; }
+HostPoint Widen(StoredPoint p) { return {static_cast<double>(p.h), static_cast<double>(p.v)}; }
+bool Same(StoredPoint a, StoredPoint b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+template <class T>
+T* Grown(T* block, std::size_t count) {
+    void* grown = std::realloc(block, count * sizeof(T));
+    if (grown == nullptr) throw std::bad_alloc();
+    return static_cast<T*>(grown);
+}
 
 HostRect Unite(const HostRect& a, const HostRect& b) {
     return {std::min(a.left, b.left), std::max(a.top, b.top), std::max(a.right, b.right),
@@ -58,9 +186,6 @@ int CubicExtrema(double a, double b, double c, double d, double out[2]) {
     return n;
 }
 
-HostPoint Apply(const HostMatrix& m, HostPoint p) {
-    return {m.a * p.h + m.c * p.v + m.tx, m.b * p.h + m.d * p.v + m.ty};
-}
 
 }  // namespace
 
@@ -75,19 +200,161 @@ HostRect CubicBounds(HostPoint p0, HostPoint c1, HostPoint c2, HostPoint p3) {
     return r;
 }
 
-Art::Art(ArtType type) : type_(type) { LiveArts().insert(this); }
+// ---- PathSegments ----
+
+PathSegments::PathSegments(const PathSegments& other) { *this = other; }
+
+PathSegments& PathSegments::operator=(const PathSegments& other) {
+    if (this == &other) return *this;
+    Release();
+    if (other.size_ == 0) return *this;
+    Reserve(other.size_, true);
+    std::memcpy(anchors_, other.anchors_, other.size_ * sizeof(StoredPoint));
+    if (other.handles_ != nullptr) {
+        handles_ = Grown<StoredHandles>(nullptr, capacity_);
+        std::memcpy(handles_, other.handles_, other.size_ * sizeof(StoredHandles));
+    }
+    if (other.smooth_ != nullptr) {
+        smooth_ = Grown<std::uint8_t>(nullptr, capacity_);
+        std::memcpy(smooth_, other.smooth_, other.size_);
+    }
+    size_ = other.size_;
+    return *this;
+}
+
+PathSegments::~PathSegments() { Release(); }
+
+void PathSegments::Release() {
+    std::free(anchors_);
+    std::free(handles_);
+    std::free(smooth_);
+    anchors_ = nullptr;
+    handles_ = nullptr;
+    smooth_ = nullptr;
+    size_ = capacity_ = 0;
+}
+
+PathSegment PathSegments::operator[](std::size_t i) const {
+    const HostPoint p = Widen(anchors_[i]);
+    PathSegment s{p, p, p, true};
+    if (handles_ != nullptr) {
+        s.in = Widen(handles_[i].in);
+        s.out = Widen(handles_[i].out);
+    }
+    if (smooth_ != nullptr) s.corner = smooth_[i] == 0;
+    return s;
+}
+
+void PathSegments::Reserve(std::size_t count, bool exact) {
+    if (count <= capacity_) return;
+    if (count > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+    std::size_t capacity = count;
+    if (!exact) capacity = std::max<std::size_t>({count, std::size_t{4}, std::size_t{capacity_} * 2});
+    capacity = std::min<std::size_t>(capacity, std::numeric_limits<std::uint32_t>::max());
+    anchors_ = Grown(anchors_, capacity);
+    if (handles_ != nullptr) handles_ = Grown(handles_, capacity);
+    if (smooth_ != nullptr) smooth_ = Grown(smooth_, capacity);
+    capacity_ = static_cast<std::uint32_t>(capacity);
+}
+
+void PathSegments::AddHandles() {
+    StoredHandles* handles = Grown<StoredHandles>(nullptr, std::max<std::size_t>(capacity_, 1));
+    for (std::size_t i = 0; i < size_; ++i) handles[i] = {anchors_[i], anchors_[i]};
+    handles_ = handles;
+}
+
+void PathSegments::AddSmooth() {
+    smooth_ = Grown<std::uint8_t>(nullptr, std::max<std::size_t>(capacity_, 1));
+    std::memset(smooth_, 0, size_);
+}
+
+void PathSegments::Store(std::size_t index, const PathSegment* segments, std::size_t count) {
+    if (count == 0) return;
+    const std::size_t end = index + count;
+    // A run stored into an empty path takes exactly its room; appending one at a time grows by doubling.
+    if (end > capacity_) Reserve(end, size_ == 0 || count > 1);
+    for (std::size_t k = 0; k < count; ++k) {
+        const PathSegment& s = segments[k];
+        const std::size_t i = index + k;
+        const StoredPoint p = ToStored(s.p);
+        anchors_[i] = p;
+        const StoredPoint in = ToStored(s.in), out = ToStored(s.out);
+        if (handles_ == nullptr && (!Same(in, p) || !Same(out, p))) AddHandles();
+        if (handles_ != nullptr) handles_[i] = {in, out};
+        if (smooth_ == nullptr && !s.corner) AddSmooth();
+        if (smooth_ != nullptr) smooth_[i] = s.corner ? 0 : 1;
+        if (i >= size_) size_ = static_cast<std::uint32_t>(i + 1);
+    }
+}
+
+void PathSegments::Transform(const HostMatrix& m) {
+    auto apply = [&m](StoredPoint& q) {
+        const HostPoint p = Widen(q);
+        q = ToStored(HostPoint{m.a * p.h + m.c * p.v + m.tx, m.b * p.h + m.d * p.v + m.ty});
+    };
+    for (std::size_t i = 0; i < size_; ++i) {
+        apply(anchors_[i]);
+        if (handles_ != nullptr) {
+            apply(handles_[i].in);
+            apply(handles_[i].out);
+        }
+    }
+}
+
+// ---- styles ----
+
+namespace {
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool SameColour(const Colour& a, const Colour& b) {
+    return a.kind == b.kind && SameBits(a.grey, b.grey) && SameBits(a.red, b.red) && SameBits(a.green, b.green) &&
+           SameBits(a.blue, b.blue);
+}
+
+}  // namespace
+
+bool SameStyle(const PathStyle& a, const PathStyle& b) {
+    const StrokeStyle &s = a.stroke, &t = b.stroke;
+    bool same = a.fillPaint == b.fillPaint && SameColour(a.fill.colour, b.fill.colour) &&
+                a.fill.overprint == b.fill.overprint && a.strokePaint == b.strokePaint &&
+                SameColour(s.colour, t.colour) && s.overprint == t.overprint && SameBits(s.width, t.width) &&
+                s.dash.count == t.dash.count && SameBits(s.dash.offset, t.dash.offset) && s.cap == t.cap &&
+                s.join == t.join && SameBits(s.miterLimit, t.miterLimit) && a.clip == b.clip &&
+                a.lockClip == b.lockClip && a.evenOddFill == b.evenOddFill && SameBits(a.resolution, b.resolution);
+    for (int i = 0; same && i < 6; ++i) same = SameBits(s.dash.lengths[i], t.dash.lengths[i]);
+    return same;
+}
+
+void Art::SetStyle(const PathStyle& style) {
+    std::shared_ptr<const PathStyle>& last = LastStyle();
+    if (!last || !SameStyle(*last, style)) last = std::make_shared<const PathStyle>(style);
+    style_ = last;
+}
+
+// ---- Art ----
+
+void* Art::operator new(std::size_t size) {
+    if (size != sizeof(Art)) throw std::bad_alloc();
+    return Slots().Allocate();
+}
+
+void Art::operator delete(void* art) noexcept {
+    if (art != nullptr) Slots().Release(art);
+}
+
+Art::Art(ArtType type) : type_(type), style_(BlankStyle()) {}
 
 Art::~Art() {
     placedOnTop_.clear();
     children_.clear();
-    LiveArts().erase(this);
     if (gLastLive == this) gLastLive = nullptr;
 }
 
 bool Art::IsLive(const Art* art) {
     if (art == nullptr) return false;
     if (art == gLastLive) return true;
-    if (LiveArts().count(art) == 0) return false;
+    if (!Slots().Holds(art)) return false;
     gLastLive = art;
     return true;
 }
@@ -197,14 +464,12 @@ std::optional<HostRect> Art::Bounds() const {
 
 void Art::Transform(const HostMatrix& m, double lineScale, std::int32_t flags) {
     if (type_ == kArtPath) {
-        if (flags & kTransformGeometry) {
-            for (PathSegment& s : segments) {
-                s.p = Apply(m, s.p);
-                s.in = Apply(m, s.in);
-                s.out = Apply(m, s.out);
-            }
+        if (flags & kTransformGeometry) segments.Transform(m);
+        if (flags & kTransformStrokeWidth) {
+            PathStyle scaled = Style();
+            scaled.stroke.width *= lineScale;
+            style_ = std::make_shared<const PathStyle>(scaled);
         }
-        if (flags & kTransformStrokeWidth) style.stroke.width *= lineScale;
         return;
     }
     for (const auto& child : Children()) child->Transform(m, lineScale, flags);

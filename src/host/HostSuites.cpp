@@ -4,6 +4,8 @@
 #include "host/HostSuites.h"
 
 #include <cstring>
+#include <limits>
+#include <memory>
 
 namespace vkhost {
 
@@ -15,6 +17,16 @@ Document* Doc() { return H().CurrentDocument(); }
 
 // The failure a test injected into the operation, kNoErr when none.
 HostErr Injected(const char* operation) { return H().InjectedFailure(operation); }
+
+// The style of a new path: stroked, nothing else set. One shared instance.
+const std::shared_ptr<const PathStyle>& NewPathStyle() {
+    static const std::shared_ptr<const PathStyle> style = [] {
+        PathStyle s{};
+        s.strokePaint = true;
+        return std::make_shared<const PathStyle>(s);
+    }();
+    return style;
+}
 
 bool LiveLayer(const Layer* layer) { return Doc() != nullptr && Doc()->HasLayer(layer); }
 
@@ -84,7 +96,7 @@ HostErr NewArt(short type, short placement, ArtHandle reference, ArtHandle* art)
     if (layer == nullptr) return kErrBadParameter;
     if (!layer->editable || !layer->visible) return kErrLocked;
     auto created = std::make_unique<Art>(static_cast<ArtType>(type));
-    if (type == kArtPath) created->style.strokePaint = true;
+    if (type == kArtPath) created->SetStyle(NewPathStyle());
     created->createdInCommand = H().CurrentCommand();
     Art* placed = reference->Place(std::move(created), placement);
     if (placed == nullptr) return kErrBadParameter;
@@ -277,13 +289,27 @@ HostErr SetPathSegment(ArtHandle path, std::int32_t index, const PathSegment* se
     auto& segments = path->segments;
     const bool journal = H().NeedsUndo(*path);
     if (static_cast<std::size_t>(index) == segments.size()) {
-        segments.push_back(*segment);
-        if (journal) H().RecordUndo([path] { path->segments.pop_back(); });
+        segments.Append(*segment);
+        if (journal) H().RecordUndo([path] { path->segments.Truncate(path->segments.size() - 1); });
     } else {
         const PathSegment old = segments[static_cast<std::size_t>(index)];
-        segments[static_cast<std::size_t>(index)] = *segment;
-        if (journal) H().RecordUndo([path, index, old] { path->segments[static_cast<std::size_t>(index)] = old; });
+        segments.Set(static_cast<std::size_t>(index), *segment);
+        if (journal) H().RecordUndo([path, index, old] { path->segments.Set(static_cast<std::size_t>(index), old); });
     }
+    return kNoErr;
+}
+// A failure injected into the one-segment store fails the run store too: it stores the same segments.
+HostErr SetPathSegments(ArtHandle path, std::int32_t index, std::int32_t count, const PathSegment* segments) {
+    if (const HostErr e = Injected("SetPathSegments")) return e;
+    if (const HostErr e = Injected("SetPathSegment")) return e;
+    if (!Art::IsLive(path) || path->Type() != kArtPath || index < 0 || count < 0 ||
+        static_cast<std::size_t>(index) > path->segments.size() ||
+        (count > 0 && segments == nullptr) || count > std::numeric_limits<std::int32_t>::max() - index)
+        return kErrBadParameter;
+    if (count == 0) return kNoErr;
+    auto& stored = path->segments;
+    if (H().NeedsUndo(*path)) H().RecordUndo([path, old = stored] { path->segments = old; });
+    stored.Store(static_cast<std::size_t>(index), segments, static_cast<std::size_t>(count));
     return kNoErr;
 }
 HostErr SetPathClosed(ArtHandle path, bool closed) {
@@ -300,8 +326,8 @@ HostErr SetPathClosed(ArtHandle path, bool closed) {
 HostErr SetPathStyle(ArtHandle path, const PathStyle* style) {
     if (const HostErr e = Injected("SetPathStyle")) return e;
     if (!Art::IsLive(path) || path->Type() != kArtPath || style == nullptr) return kErrBadParameter;
-    if (H().NeedsUndo(*path)) H().RecordUndo([path, old = path->style] { path->style = old; });
-    path->style = *style;
+    if (H().NeedsUndo(*path)) H().RecordUndo([path, old = path->SharedStyle()] { path->SetStyle(old); });
+    path->SetStyle(*style);
     return kNoErr;
 }
 
@@ -342,14 +368,14 @@ HostErr TransformArt(ArtHandle art, const HostMatrix* matrix, double lineScale, 
     if (!Art::IsLive(art) || matrix == nullptr) return kErrBadParameter;
     std::vector<Art*> paths;
     CollectPaths(art, paths);
-    std::vector<std::pair<std::vector<PathSegment>, double>> old;
-    for (Art* p : paths) old.emplace_back(p->segments, p->style.stroke.width);
+    std::vector<std::pair<PathSegments, std::shared_ptr<const PathStyle>>> old;
+    for (Art* p : paths) old.emplace_back(p->segments, p->SharedStyle());
     art->Transform(*matrix, lineScale, flags);
     if (paths.empty()) return kNoErr;
     H().RecordUndo([paths = std::move(paths), old = std::move(old)] {
         for (std::size_t i = 0; i < paths.size(); ++i) {
             paths[i]->segments = old[i].first;
-            paths[i]->style.stroke.width = old[i].second;
+            paths[i]->SetStyle(old[i].second);
         }
     });
     return kNoErr;
@@ -399,7 +425,7 @@ const BlocksSuite kBlocks = {AllocateBlock, FreeBlock};
 const UnicodeStringSuite kUnicodeString = {NewFromPlatform, GetPlatformText, ReleaseString};
 const StringFormatUtilsSuite kStringFormatUtils = {GetLocaleName};
 const FilePathSuite kFilePath = {GetFullPath, ReleaseFilePathObject};
-const PathSuite kPath = {SetPathSegment, SetPathClosed};
+const PathSuite kPath = {SetPathSegment, SetPathClosed, SetPathSegments};
 const PathStyleSuite kPathStyle = {SetPathStyle};
 const DocumentViewSuite kDocumentView = {GetNthDocumentView, GetDocumentViewCenter};
 const RealMathSuite kRealMath = {SetTranslationMatrix};

@@ -2,6 +2,9 @@
 // placement of new art, and the undo of a command's changes through the suites.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "host/Host.h"
 #include "host/HostModel.h"
 
@@ -171,6 +174,129 @@ TEST(HostModel, ManyPathsPlacedOnTopKeepTheirOrderAndGoWithTheUndo) {
     EXPECT_FALSE(Art::IsLive(made.back()));
     EXPECT_FALSE(Art::IsLive(between));
     EXPECT_EQ(host.UndoDepth(), 0u);
+}
+
+// Segments are kept in single precision, corners as bare anchors, direction points and smooth flags only
+// once some segment needs them; every segment reads back as stored, rounded to float.
+TEST(HostModel, SegmentsKeepSinglePrecisionAndAddDirectionPointsOnlyWhenNeeded) {
+    vkhost::PathSegments segments{Corner(0.1, -2), Corner(1e300, -1e300)};
+    EXPECT_EQ(segments.Handles(), nullptr);
+    EXPECT_EQ(segments.Smooth(), nullptr);
+    EXPECT_EQ(segments[0].p.h, static_cast<double>(0.1f));
+    EXPECT_EQ(segments[0].in.h, static_cast<double>(0.1f));
+    EXPECT_TRUE(segments[0].corner);
+    EXPECT_EQ(segments[1].p.h, std::numeric_limits<double>::infinity());  // beyond the float range
+    EXPECT_EQ(segments[1].p.v, -std::numeric_limits<double>::infinity());
+
+    segments.Append({{5, 5}, {4, 5}, {6, 5}, true});
+    ASSERT_NE(segments.Handles(), nullptr);
+    EXPECT_EQ(segments.Smooth(), nullptr);
+    EXPECT_EQ(segments[0].out.v, -2.0);  // the earlier corners keep their direction points on the anchor
+    EXPECT_EQ(segments[2].in.h, 4.0);
+    EXPECT_EQ(segments[2].out.h, 6.0);
+
+    segments.Set(0, {{1, 1}, {1, 1}, {1, 1}, false});
+    ASSERT_NE(segments.Smooth(), nullptr);
+    EXPECT_FALSE(segments[0].corner);
+    EXPECT_TRUE(segments[2].corner);
+
+    const vkhost::PathSegments copy = segments;
+    segments.Truncate(1);
+    ASSERT_EQ(copy.size(), 3u);
+    EXPECT_EQ(copy[2].out.h, 6.0);
+    EXPECT_FALSE(copy[0].corner);
+    EXPECT_EQ(segments.size(), 1u);
+}
+
+// The run store does what as many one-segment stores do; a refused run stores nothing; the undo of a run on
+// art the command did not make restores what was there.
+TEST(HostModel, RunOfSegmentsIsStoredAsOneCallAndUndoneAsOne) {
+    vkhost::Host host;
+    vkhost::Document& doc = host.NewDocument();
+    const vkhost::ArtSuite* art = nullptr;
+    const vkhost::PathSuite* path = nullptr;
+    ASSERT_EQ(host.AcquireSuite("AI Art Suite", 17, reinterpret_cast<const void**>(&art)), 0);
+    ASSERT_EQ(host.AcquireSuite("AI Path Suite", 11, reinterpret_cast<const void**>(&path)), 0);
+    Art& layerArt = doc.currentLayer->Group();
+    vkhost::ArtHandle one = nullptr, run = nullptr;
+    ASSERT_EQ(art->NewArt(vkhost::kArtPath, vkhost::kPlaceFirstChild, &layerArt, &one), 0);
+    ASSERT_EQ(art->NewArt(vkhost::kArtPath, vkhost::kPlaceFirstChild, &layerArt, &run), 0);
+    const PathSegment segments[] = {Corner(1, 2), {{3, 4}, {2.5, 4}, {3.5, 4}, true}, Corner(1.0 / 3, 6)};
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(path->SetPathSegment(one, i, &segments[i]), 0);
+    ASSERT_EQ(path->SetPathSegments(run, 0, 3, segments), 0);
+    ASSERT_EQ(run->segments.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(run->segments[i].p.h, one->segments[i].p.h) << i;
+        EXPECT_EQ(run->segments[i].in.h, one->segments[i].in.h) << i;
+        EXPECT_EQ(run->segments[i].out.h, one->segments[i].out.h) << i;
+    }
+    // Replacing the last and appending one more in one run.
+    ASSERT_EQ(path->SetPathSegments(run, 2, 2, segments), 0);
+    ASSERT_EQ(run->segments.size(), 4u);
+    EXPECT_EQ(run->segments[3].p.h, 3.0);
+
+    struct Refused {
+        const char* what;
+        std::int32_t index, count;
+        const PathSegment* from;
+    };
+    const Refused refused[] = {
+        {"gap", 5, 1, segments},
+        {"negative index", -1, 1, segments},
+        {"negative count", 0, -1, segments},
+        {"no segments", 0, 1, nullptr},
+        {"beyond the largest index", 4, std::numeric_limits<std::int32_t>::max(), segments},
+    };
+    for (const Refused& r : refused) {
+        EXPECT_EQ(path->SetPathSegments(run, r.index, r.count, r.from), vkhost::kErrBadParameter) << r.what;
+        EXPECT_EQ(run->segments.size(), 4u) << r.what;
+    }
+    EXPECT_EQ(path->SetPathSegments(&layerArt, 0, 1, segments), vkhost::kErrBadParameter);  // not a path
+    host.FailOperation("SetPathSegment", vkhost::FourChar("FAIL"));
+    EXPECT_EQ(path->SetPathSegments(run, 0, 1, segments), vkhost::FourChar("FAIL"));
+    host.ClearFailures();
+
+    // A path made before the command: the run is journaled and undone.
+    Art* kept = layerArt.Place(std::make_unique<Art>(vkhost::kArtPath), vkhost::kPlaceFirstChild);
+    kept->segments = {Corner(9, 9)};
+    host.UndoCommand();  // takes out what NewArt made above, leaves `kept`
+    ASSERT_EQ(path->SetPathSegments(kept, 0, 3, segments), 0);
+    EXPECT_EQ(kept->segments.size(), 3u);
+    host.UndoCommand();
+    ASSERT_EQ(kept->segments.size(), 1u);
+    EXPECT_EQ(kept->segments[0].p.h, 9.0);
+}
+
+// Paths given the same style one after another share one record; scaling one path's stroke leaves the others.
+TEST(HostModel, PathsGivenTheSameStyleShareItUntilOneChanges) {
+    vkhost::Host host;
+    vkhost::Document& doc = host.NewDocument();
+    const vkhost::ArtSuite* art = nullptr;
+    const vkhost::PathStyleSuite* styles = nullptr;
+    const vkhost::TransformArtSuite* transform = nullptr;
+    ASSERT_EQ(host.AcquireSuite("AI Art Suite", 17, reinterpret_cast<const void**>(&art)), 0);
+    ASSERT_EQ(host.AcquireSuite("AI Path Style Suite", 13, reinterpret_cast<const void**>(&styles)), 0);
+    ASSERT_EQ(host.AcquireSuite("AI Transform Art Suite", 3, reinterpret_cast<const void**>(&transform)), 0);
+    Art& layerArt = doc.currentLayer->Group();
+    vkhost::ArtHandle a = nullptr, b = nullptr, c = nullptr;
+    for (vkhost::ArtHandle* p : {&a, &b, &c})
+        ASSERT_EQ(art->NewArt(vkhost::kArtPath, vkhost::kPlaceFirstChild, &layerArt, p), 0);
+    EXPECT_TRUE(a->Style().strokePaint);  // a new path is stroked
+    vkhost::PathStyle style{};
+    style.strokePaint = true;
+    style.stroke.width = 0.25;
+    ASSERT_EQ(styles->SetPathStyle(a, &style), 0);
+    ASSERT_EQ(styles->SetPathStyle(b, &style), 0);
+    style.stroke.width = 2;
+    ASSERT_EQ(styles->SetPathStyle(c, &style), 0);
+    EXPECT_EQ(a->SharedStyle(), b->SharedStyle());
+    EXPECT_NE(a->SharedStyle(), c->SharedStyle());
+    EXPECT_EQ(c->Style().stroke.width, 2.0);
+
+    const vkhost::HostMatrix still = {1, 0, 0, 1, 0, 0};
+    ASSERT_EQ(transform->TransformArt(a, &still, 4, vkhost::kTransformStrokeWidth), 0);
+    EXPECT_EQ(a->Style().stroke.width, 1.0);
+    EXPECT_EQ(b->Style().stroke.width, 0.25);
 }
 
 }  // namespace

@@ -123,7 +123,8 @@ void ExpectPoint(const HostPoint& got, const HostPoint& want, const char* what) 
     EXPECT_EQ(got.v, want.v) << what;
 }
 
-// The group holds one host path per VIF path, in reverse (each new path goes on top), moved by (dx, dy).
+// The group holds one host path per VIF path, in reverse (each new path goes on top), moved by (dx, dy). The
+// host keeps single precision, so a moved point is the sum rounded to float.
 void ExpectGroupMirrorsVif(const Art& group, const std::vector<Vif::ExpectedPath>& expected, double dx = 0,
                            double dy = 0) {
     ASSERT_EQ(group.Children().size(), expected.size());
@@ -136,9 +137,12 @@ void ExpectGroupMirrorsVif(const Art& group, const std::vector<Vif::ExpectedPath
         for (std::size_t k = 0; k < e.segments.size(); ++k) {
             const PathSegment& s = path.segments[k];
             const PathSegment& w = e.segments[k];
-            ExpectPoint(s.p, {w.p.h + dx, w.p.v + dy}, "anchor");
-            ExpectPoint(s.in, {w.in.h + dx, w.in.v + dy}, "in");
-            ExpectPoint(s.out, {w.out.h + dx, w.out.v + dy}, "out");
+            auto moved = [dx, dy](const HostPoint& q) {
+                return HostPoint{Single(q.h + dx), Single(q.v + dy)};
+            };
+            ExpectPoint(s.p, moved(w.p), "anchor");
+            ExpectPoint(s.in, moved(w.in), "in");
+            ExpectPoint(s.out, moved(w.out), "out");
             EXPECT_TRUE(s.corner);
         }
     }
@@ -208,7 +212,7 @@ TEST_F(ImportTest, HideDialogImportsTheDeliveryFileUncentred) {
     EXPECT_FALSE(path.closed);
     ExpectGroupMirrorsVif(group, vif_->Expected());
 
-    const vkhost::PathStyle& s = path.style;
+    const vkhost::PathStyle& s = path.Style();
     EXPECT_FALSE(s.fillPaint);
     EXPECT_TRUE(s.strokePaint);
     EXPECT_EQ(s.stroke.colour.kind, vkhost::kColourGrey);

@@ -36,13 +36,17 @@ std::size_t HostDrawing::AnchorCount(std::size_t i) const { return paths_[i]->se
 
 void HostDrawing::FillPath(std::size_t i, DrawnPath& out) const {
     const vkhost::Art& art = *paths_[i];
-    out.anchors.resize(art.segments.size());
-    for (std::size_t k = 0; k < art.segments.size(); ++k) {
-        const vkhost::PathSegment& s = art.segments[k];
-        out.anchors[k] = {{s.p.h, s.p.v}, {s.in.h, s.in.v}, {s.out.h, s.out.v}};
+    const vkhost::PathSegments& segments = art.segments;
+    out.anchors.resize(segments.size());
+    const vkhost::StoredPoint* anchors = segments.Anchors();
+    const vkhost::StoredHandles* handles = segments.Handles();
+    auto widen = [](vkhost::StoredPoint p) { return Point{p.h, p.v}; };
+    for (std::size_t k = 0; k < segments.size(); ++k) {
+        const Point p = widen(anchors[k]);
+        out.anchors[k] = handles != nullptr ? Anchor{p, widen(handles[k].in), widen(handles[k].out)} : Anchor{p, p, p};
     }
     out.closed = art.closed;
-    const vkhost::PathStyle& style = art.style;
+    const vkhost::PathStyle& style = art.Style();
     out.fill = {style.fillPaint, ColourOf(style.fill.colour)};
     out.stroke = {style.strokePaint, ColourOf(style.stroke.colour)};
     out.strokeWidth = style.stroke.width;
