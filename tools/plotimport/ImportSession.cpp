@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 
 #include "host/Host.h"
 #include "host/PlatformText.h"
@@ -72,16 +74,23 @@ void SetSettingPreferences(vkhost::Host& host, const PlotterSettings& settings) 
 
 }  // namespace
 
+// The module is looked for where an installation puts it relative to the program (so a moved prefix keeps
+// working), then beside the program, and in the build tree only by the program the build made there: an
+// installed copy must never pick up a module from a build tree that happens to exist on the machine.
 std::string ModulePath() {
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n > 0) {
-        std::string dir(self, static_cast<std::size_t>(n));
-        dir.erase(dir.find_last_of('/') + 1);
-        const std::string beside = dir + PLOTIMPORT_MODULE_NAME;
-        if (IsFile(beside)) return beside;
-    }
-    return PLOTIMPORT_MODULE_BUILD_PATH;
+    if (n <= 0) return PLOTIMPORT_MODULE_BUILD_PATH;
+    const std::string program(self, static_cast<std::size_t>(n));
+    const std::string dir = program.substr(0, program.find_last_of('/') + 1);
+    const std::string installed = dir + PLOTIMPORT_MODULE_INSTALL_DIR "/" PLOTIMPORT_MODULE_NAME;
+    if (IsFile(installed)) return installed;
+    const std::string beside = dir + PLOTIMPORT_MODULE_NAME;
+    if (IsFile(beside)) return beside;
+    char built[PATH_MAX];
+    if (realpath(PLOTIMPORT_BUILD_PROGRAM, built) != nullptr && program == built)
+        return PLOTIMPORT_MODULE_BUILD_PATH;
+    return installed;
 }
 
 ImportSession::ImportSession() = default;

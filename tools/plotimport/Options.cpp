@@ -173,6 +173,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                    "(or in --output-dir)")
         ->required()
         ->type_name("");
+    app.set_version_flag("--version", std::string("plotimport ") + PLOTIMPORT_VERSION,
+                         "print the program's version and exit");
     app.footer("Exit status: 0 imported; 1 the import failed (its message on standard error), or with several "
                "INPUTs, any of them failed; 2 usage error.");
 
@@ -181,6 +183,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     } catch (const CLI::CallForHelp&) {
         parsed.action = ParsedCommandLine::Action::kHelp;
         parsed.text = app.help();
+        return parsed;
+    } catch (const CLI::CallForVersion& e) {
+        parsed.action = ParsedCommandLine::Action::kVersion;
+        parsed.text = e.what();
         return parsed;
     } catch (const CLI::ParseError& e) {
         parsed.action = ParsedCommandLine::Action::kUsageError;

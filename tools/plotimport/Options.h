@@ -41,9 +41,9 @@ struct Options {
 
 // What parsing the command line asks the program to do.
 struct ParsedCommandLine {
-    enum class Action { kRun, kHelp, kUsageError } action = Action::kRun;
+    enum class Action { kRun, kHelp, kVersion, kUsageError } action = Action::kRun;
     Options options;
-    std::string text;  // the help text, or the error (one line, without the usage hint)
+    std::string text;  // the help or version text, or the error (one line, without the usage hint)
 };
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);

@@ -51,7 +51,8 @@ int Fail(const std::string& text) {
 int main(int argc, char** argv) {
     using namespace plotimport;
     const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
-    if (parsed.action == ParsedCommandLine::Action::kHelp) {
+    if (parsed.action == ParsedCommandLine::Action::kHelp ||
+        parsed.action == ParsedCommandLine::Action::kVersion) {
         std::fputs(parsed.text.c_str(), stdout);
         if (!parsed.text.empty() && parsed.text.back() != '\n') std::fputc('\n', stdout);
         return kExitImported;
