@@ -3,10 +3,15 @@
 #include "interpreter/CVkPLTAccessFirmSource.h"
 
 #include "foundation/Guard.h"
+#include "interpreter/Commands.h"
+#include "interpreter/Drawing.h"
 #include "interpreter/ImportLimits.h"
+#include "interpreter/ImportReport.h"
 #include "interpreter/Interpreter.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -42,15 +47,44 @@ std::int64_t HandOverAllowance(std::FILE* stream) {
     return vk::kMaxImportHandOvers + (bytes < room ? bytes : room) * vk::kHandOversPerByte;
 }
 
+// The hard-clip corner of the media in whole plotter units at the import's step size.
+double HardClipUnits(double millimetres, double stepSize) {
+    return static_cast<double>(vk::SaturateToInt32(std::trunc(millimetres / std::fabs(stepSize))));
+}
+
+constexpr vk::DialectDecision::Rule kNoRule = vk::DialectDecision::kNoDecision;
+
+// The report's tallies come from the state however the run ends.
+struct TallyOnExit {
+    const vk::PLTFirmState& st;
+    bool penLayers;
+    VKIMPORTREPORT* report;
+    ~TallyOnExit() {
+        if (report != nullptr) vk::TakeTallies(st, penLayers, *report);
+    }
+};
+
 }  // namespace
 
 CVkPLTAccessFirmSource::CVkPLTAccessFirmSource() : m_oImportData(vk::FirmState()) {}
 
 unsigned long CVkPLTAccessFirmSource::Interpret(std::FILE* stream, double stepSize) {
+    return Interpret(stream, stepSize, vk::ImportSettings{}, nullptr);
+}
+
+unsigned long CVkPLTAccessFirmSource::Interpret(std::FILE* stream, double stepSize,
+                                                const vk::ImportSettings& settings, VKIMPORTREPORT* report) {
     return vk::Guarded([&] {
         vk::PLTFirmState& st = vk::FirmState();
         vk::ResetFirmState(st);
         st.stepSize = stepSize;
+        if (settings.mediaWidth > 0 && settings.mediaHeight > 0) {
+            st.hardClipX = HardClipUnits(settings.mediaWidth, stepSize);
+            st.hardClipY = HardClipUnits(settings.mediaHeight, stepSize);
+        }
+        st.penLayers = settings.penLayers ? 1 : 0;
+        TallyOnExit tally{st, settings.penLayers, report};
+        if (report != nullptr) report->layers = 1;
         // Every line and arc goes to the builder through the import's allowance (ImportLimits.h).
         vk::HandOverBudget budget(m_oImportData, HandOverAllowance(stream));
         SinkAttachment attach(st, &budget);
@@ -61,17 +95,53 @@ unsigned long CVkPLTAccessFirmSource::Interpret(std::FILE* stream, double stepSi
         // The first chunk holds the look-ahead whole (fread returns short only at the end or on an error), so
         // the file is interpreted from this same chunk instead of seeking back to its start.
         const std::size_t lookAhead = std::min(got, vk::kDialectLookAhead);
-        st.dialect = static_cast<std::int16_t>(vk::DetectDialect(buffer.get(), lookAhead));
+        vk::DialectDecision why{kNoRule, 0, 0};
+        const int detected = vk::DetectDialect(buffer.get(), lookAhead, why);
+        st.dialect = static_cast<std::int16_t>(settings.dialect == vk::ImportSettings::kDetect ? detected
+                                                                                              : settings.dialect);
+        if (report != nullptr) {
+            report->dialect = st.dialect == 0 ? VK_IM_DIALECT_HPGL : VK_IM_DIALECT_GPGL;
+            report->dialectSet = settings.dialect == vk::ImportSettings::kDetect ? 0 : 1;
+            report->detectedDialect = detected == 0 ? VK_IM_DIALECT_HPGL : VK_IM_DIALECT_GPGL;
+            report->detectionRule = why.rule;
+            report->decidingCount = static_cast<unsigned int>(why.count);
+            report->decidingOffset = why.count != 0 ? static_cast<long long>(why.first) : -1;
+            for (std::size_t i = 0; i < why.count; ++i) report->decidingBytes[i] = buffer[why.first + i];
+            report->firstByteCount = static_cast<unsigned int>(lookAhead);
+            std::memcpy(report->firstBytes, buffer.get(), lookAhead);
+        }
+        // A plotter initialised before the file arrived has run IN already.
+        if (settings.initialised) vk::Initialise(st);
+
         // A refused hand-over ends the reading where it is; any other raised code ends the import.
+        std::uint64_t read = 0;
         const std::uint32_t fed = vk::Guarded([&] {
             for (;;) {
+                st.blockOffset = static_cast<std::int64_t>(read);
                 if (got > 0) vk::FeedBytes(st, buffer.get(), got);
+                read += got;
                 if (got < kReadChunk) break;
                 got = std::fread(buffer.get(), 1, kReadChunk, stream);
             }
         });
-        if (!budget.Exhausted()) vk::RaiseIfError(fed);
+        if (report != nullptr) report->bytesRead = read;
+        if (budget.Exhausted()) {
+            if (report != nullptr) {
+                report->limit = VK_IM_LIMIT_ALLOWANCE;
+                report->limitOffset = vk::CurrentOffset(st);
+                report->bytesRead = static_cast<unsigned long long>(vk::CurrentOffset(st)) + 1;
+            }
+        } else {
+            vk::RaiseIfError(fed);
+            if (st.cappedFigures != 0 && report != nullptr) {
+                report->limit = VK_IM_LIMIT_FIGURE_CHORDS;
+                report->limitOffset = st.firstCapped;
+            }
+        }
         if (std::ferror(stream)) vk::Raise(1, kReadFailed);
+        if (report != nullptr && st.penLayers != 0 && st.penLayersMade > 1) {
+            report->layers = static_cast<unsigned int>(st.penLayersMade);
+        }
 
         // A command still incomplete at the end of the file is not executed.
         vk::RaiseIfError(m_oImportData.FinishPath(st.newComponent));

@@ -4,6 +4,9 @@
 #define VK_INTERPRETER_CVKPLTACCESSFIRMSOURCE_H
 
 #include "interpreter/ImportBuilder.h"
+#include "interpreter/ImportSettings.h"
+
+#include <vk/VkIm.h>
 
 #include <cstddef>
 #include <cstdio>
@@ -26,6 +29,11 @@ public:
     // the fixed allowance of ImportLimits.h plus one per byte of the file (what was drawn until then is kept,
     // its last path finished); or the code of a failing store operation.
     unsigned long Interpret(std::FILE* stream, double stepSize);
+
+    // The same with panel settings, filling the report's reading fields (dialect, first bytes, bytes read,
+    // tallies, limit, layers) when `report` is not null; the caller adds the result and the drawing's counts.
+    unsigned long Interpret(std::FILE* stream, double stepSize, const vk::ImportSettings& settings,
+                            VKIMPORTREPORT* report);
 
 private:
     CVkPLTImportData m_oImportData;

@@ -15,7 +15,7 @@ unsigned long CVkPLTFormat::ImportToVIF() {
         vk::RaiseIfError(store.CreateLayer(0, nullptr, &layer));
         vk::RaiseIfError(store.SetLayerName(layer, kLayerName));
         CVkPLTAccessFirmSource source;
-        vk::RaiseIfError(source.Interpret(m_poStream, m_dStepSize));
+        vk::RaiseIfError(source.Interpret(m_poStream, m_dStepSize, m_oSettings, m_poReport));
     });
 }
 

@@ -3,6 +3,9 @@
 #define VK_INTERPRETER_CVKPLTFORMAT_H
 
 #include "interpreter/CVkFormatStrategy.h"
+#include "interpreter/ImportSettings.h"
+
+#include <vk/VkIm.h>
 
 class CVkPLTFormat : public CVkFormatStrategy {
 public:
@@ -23,8 +26,15 @@ public:
 
     double StepSize() const { return m_dStepSize; }
 
+    // The panel settings of the import (the defaults unless set) and the report its run fills (none unless
+    // set; the report must outlive ImportToVIF).
+    void SetImportSettings(const vk::ImportSettings& settings) { m_oSettings = settings; }
+    void SetReport(VKIMPORTREPORT* report) { m_poReport = report; }
+
 private:
     double m_dStepSize;
+    vk::ImportSettings m_oSettings;
+    VKIMPORTREPORT* m_poReport = nullptr;
 };
 
 #endif

@@ -49,8 +49,11 @@ constexpr std::uint16_t Hp(char a, char b) {
 }
 constexpr std::uint16_t Gp(char a) { return static_cast<std::uint16_t>(static_cast<unsigned char>(a) * 257u); }
 
-// In the order the firmware searches them; the pen moves come first, so the common commands are found at once.
-const CommandEntry kHpglSection[] = {
+}  // namespace
+
+// The three sections one after the other, each in the order the firmware searches it; in the HP-GL section the
+// pen moves come first, so the common commands are found at once. An entry's index is its slot.
+constexpr CommandEntry kCommandEntries[kCommandSlots] = {
     {Hp('p', 'u'), 26, 2},   {Hp('p', 'd'), 26, 3},   {Hp('p', 'a'), 26, 4},   {Hp('p', 'r'), 26, 5},
     {Hp('q', 'u'), 26, 6},   {Hp('q', 'd'), 26, 7},   {Hp('q', 'a'), 26, 8},   {Hp('q', 'r'), 26, 9},
     {Hp('z', 's'), 24, 13},  {Hp('z', 'c'), 14, 12},  {Hp('z', 'a'), 4, 28},   {Hp('z', 'd'), 7, 29},
@@ -77,33 +80,47 @@ const CommandEntry kHpglSection[] = {
     {Hp('s', 'l'), 2, 94},   {Hp('s', 'm'), 6, 71},   {Hp('t', 'l'), 5, 70},   {Hp('v', 's'), 4, 24},
     {Hp('w', 'g'), 14, 65},  {Hp('w', 'd'), 27, 0},   {Hp('x', 't'), 0, 68},   {Hp('y', 't'), 0, 69},
     {Hp('g', 't'), 0, 119},
-};
-
-static_assert(sizeof kHpglSection / sizeof kHpglSection[0] == 101, "the HP-GL section lists 101 mnemonics");
-
-const CommandEntry kBangSection[] = {
+    // the '!' section
     {Hp('p', 'g'), 2, 39}, {Hp('n', 'r'), 0, 19}, {Hp('o', 'k'), 0, 0}, {Hp('s', 'f'), 4, 0}, {Hp('s', 't'), 1, 0},
-};
-
-const CommandEntry kGpglSection[] = {
+    // the GP-GL section
     {Gp('M'), 26, 103}, {Gp('D'), 26, 105}, {Gp('*'), 23, 107}, {Gp('O'), 26, 104}, {Gp('E'), 26, 106},
     {Gp('W'), 21, 108}, {Gp(']'), 18, 109}, {Gp('H'), 0, 112},  {Gp('&'), 10, 110}, {Gp('/'), 10, 111},
     {Gp('^'), 5, 115},  {Gp('U'), 0, 116},  {Gp('?'), 0, 117},  {Gp('F'), 2, 114},  {Gp('_'), 2, 38},
-    {Gp('J'), 1, 0},    {Gp('='), 6, 113},  {Gp(':'), 0, 0},    {Gp(';'), 0, 0},    {Gp('V'), 0, 118},
+    {Gp('J'), 1, kCodeGpglPen},    {Gp('='), 6, 113},  {Gp(':'), 0, 0},    {Gp(';'), 0, 0},    {Gp('V'), 0, 118},
 };
 
-template <std::size_t N>
-const CommandEntry* Search(const CommandEntry (&section)[N], std::uint16_t mnemonic) {
-    for (const CommandEntry& entry : section) {
-        if (entry.mnemonic == mnemonic) return &entry;
+static_assert(kCommandEntries[kBangStart - 1].mnemonic == Hp('g', 't') && kCommandEntries[kBangStart].mnemonic ==
+                  Hp('p', 'g') && kCommandEntries[kGpglStart - 1].mnemonic == Hp('s', 't') &&
+                  kCommandEntries[kGpglStart].mnemonic == Gp('M') &&
+                  kCommandEntries[kCommandSlots - 1].mnemonic == Gp('V'),
+              "the sections hold 101, 5 and 20 mnemonics");
+
+namespace {
+
+const CommandEntry* Search(int begin, int end, std::uint16_t mnemonic) {
+    for (int i = begin; i < end; ++i) {
+        if (kCommandEntries[i].mnemonic == mnemonic) return &kCommandEntries[i];
     }
     return nullptr;
 }
 
 }  // namespace
 
-const CommandEntry* FindHpglCommand(std::uint16_t mnemonic) { return Search(kHpglSection, mnemonic); }
-const CommandEntry* FindBangCommand(std::uint16_t mnemonic) { return Search(kBangSection, mnemonic); }
-const CommandEntry* FindGpglCommand(std::uint16_t mnemonic) { return Search(kGpglSection, mnemonic); }
+const CommandEntry* FindHpglCommand(std::uint16_t mnemonic) { return Search(0, kBangStart, mnemonic); }
+const CommandEntry* FindBangCommand(std::uint16_t mnemonic) { return Search(kBangStart, kGpglStart, mnemonic); }
+const CommandEntry* FindGpglCommand(std::uint16_t mnemonic) { return Search(kGpglStart, kCommandSlots, mnemonic); }
+
+void CommandName(int slot, char name[4]) {
+    const std::uint16_t m = kCommandEntries[slot].mnemonic;
+    int n = 0;
+    if (slot >= kGpglStart) {
+        name[n++] = static_cast<char>(m & 0xFF);
+    } else {
+        if (slot >= kBangStart) name[n++] = '!';
+        name[n++] = static_cast<char>((m >> 8) & ~0x20);  // upper case, as the mnemonics are usually written
+        name[n++] = static_cast<char>(m & 0xFF & ~0x20);
+    }
+    while (n < 4) name[n++] = '\0';
+}
 
 }  // namespace vk

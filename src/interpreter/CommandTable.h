@@ -33,6 +33,22 @@ struct CommandEntry {
     std::int16_t code;
 };
 
+// The command table: the HP-GL section (slots 0 to 100), the '!' section (101 to 105) and the GP-GL section
+// (106 to 125). A command's slot is its index in this array.
+constexpr int kBangStart = 101;
+constexpr int kGpglStart = 106;
+constexpr int kCommandSlots = 126;
+extern const CommandEntry kCommandEntries[kCommandSlots];
+
+inline int CommandSlot(const CommandEntry& entry) { return static_cast<int>(&entry - kCommandEntries); }
+
+// The command as it is written: "LB", "!PG" or the GP-GL character, zero-padded to four bytes.
+void CommandName(int slot, char name[4]);
+
+// GP-GL J, the pen choice: a code of its own (with no handler, like the other codes of recognised commands
+// that do nothing, unless pens are sorted into layers).
+constexpr std::int16_t kCodeGpglPen = 121;
+
 // Searches one section from its start to its end; null when the mnemonic is not in it.
 const CommandEntry* FindHpglCommand(std::uint16_t mnemonic);
 const CommandEntry* FindBangCommand(std::uint16_t mnemonic);  // mnemonics written after '!'

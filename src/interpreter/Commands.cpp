@@ -4,6 +4,7 @@
 // handlers live in files of their own.
 #include "interpreter/Commands.h"
 
+#include "interpreter/CommandTable.h"
 #include "interpreter/Drawing.h"
 #include "interpreter/Interpreter.h"
 
@@ -143,8 +144,11 @@ void SetScalingPoints(PLTFirmState& st, int count, std::int32_t x1, std::int32_t
         st.p2X = x2;
         st.p2Y = y2;
     } else {
-        // The corners of the hard-clip area, whose limits are all 0 on this plotter.
-        st.p1X = st.p1Y = st.p2X = st.p2Y = 0;
+        // The corners of the hard-clip area: (0, 0) and the corner of the media loaded, if any (without media
+        // all its limits are 0).
+        st.p1X = st.p1Y = 0;
+        st.p2X = st.hardClipX;
+        st.p2Y = st.hardClipY;
     }
     if (st.p2X == st.p1X) st.p2X += 1;
     if (st.p2Y == st.p1Y) st.p2Y += 1;
@@ -285,13 +289,17 @@ void SetDefaults(PLTFirmState& st) {
 
 void HandleDF(PLTFirmState& st) { SetDefaults(st); }
 
-void HandleIN(PLTFirmState& st) {
-    SetPen(st, 0);
-    st.relative = 0;
-    SetRotation(st, false);
-    SetScalingPoints(st, 0, 0, 0, 0, 0);
-    SetDefaults(st);
-    st.lastError = 0;
+void HandleIN(PLTFirmState& st) { Initialise(st); }
+
+// SP, PE's pen choice and GP-GL J: only while pens go into layers of their own does the choice matter. A new
+// pen ends the path being drawn, which belongs to the layer of the old one.
+void HandlePenChoice(PLTFirmState& st) {
+    if (st.penLayers == 0) return;
+    const std::int32_t pen = st.paramCount >= 1 ? IntegerParam(st, 0) : 0;
+    if (pen == st.pen) return;
+    if (st.arcReady) HandOverArc(st);
+    MoveWithPenUp(st);
+    st.pen = pen;
 }
 
 // ---- GP-GL settings -------------------------------------------------------------------------------------------
@@ -356,7 +364,7 @@ void HandleGpTerminators(PLTFirmState& st) {
     if (st.paramCount >= 2) st.term2 = st.params[1];
 }
 
-constexpr int kCommandCodes = 120;
+constexpr int kCommandCodes = 122;
 
 // Codes without an entry (0, the recognised commands without a handler, IW whose window does not affect
 // drawing, SP and PE's pen selection 23) consume their parameters and do nothing.
@@ -379,6 +387,7 @@ constexpr std::array<Handler, kCommandCodes> MakeHandlers() {
     h[20] = HandleIP;
     h[21] = HandleSC;
     h[22] = HandleRO;
+    h[23] = HandlePenChoice;
     h[29] = HandleZD;
     h[30] = HandleZW;
     h[31] = HandleZE;
@@ -405,6 +414,7 @@ constexpr std::array<Handler, kCommandCodes> MakeHandlers() {
     h[112] = HandleGpHome;
     h[113] = HandleGpTerminators;
     h[115] = HandleGpOffset;
+    h[kCodeGpglPen] = HandlePenChoice;
     return h;
 }
 
@@ -423,7 +433,23 @@ void ExecuteCommand(PLTFirmState& st) {
     st.paramCursor = st.params;
 }
 
+void Initialise(PLTFirmState& st) {
+    SetPen(st, 0);
+    st.relative = 0;
+    SetRotation(st, false);
+    SetScalingPoints(st, 0, 0, 0, 0, 0);
+    SetDefaults(st);
+    st.lastError = 0;
+}
+
+bool DrawsNothing(int code) {
+    // The pen choice has a handler for the pen layers only.
+    if (code == 23 || code == kCodeGpglPen) return true;
+    return code < 0 || code >= kCommandCodes || kHandlers[static_cast<std::size_t>(code)] == nullptr;
+}
+
 void RecordError(PLTFirmState& st, int n) {
+    if (n >= 1 && n <= 3 && st.errorCount[n - 1]++ == 0) st.firstError[n - 1] = CurrentOffset(st);
     st.lastError = static_cast<std::int16_t>(n);
     if (n >= 1 && n <= 16 && ((st.errorMask >> (n - 1)) & 1u)) {
         st.errorStatus = static_cast<std::uint16_t>(st.errorStatus | (1u << (n - 1)));

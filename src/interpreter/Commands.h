@@ -15,6 +15,13 @@ namespace vk {
 // arcs always leave in the order the commands drew them.
 void ExecuteCommand(PLTFirmState& state);
 
+// IN: pen up, absolute moves, rotation off, P1 and P2 on the hard-clip area, the defaults of DF, no error.
+void Initialise(PLTFirmState& state);
+
+// True when the command of this code has no effect on the drawing (the pen choices only count with pen
+// layers, which the caller knows).
+bool DrawsNothing(int code);
+
 // Records plotter error n (1 a Q command, 2 wrong parameter count or an extra number, 3 out of range).
 void RecordError(PLTFirmState& state, int n);
 

@@ -290,7 +290,8 @@ void DrawChords(PLTFirmState& st) {
         }
     }
 
-    if (capped) ++st.cappedFigures;
+    if (capped && st.cappedFigures++ == 0) st.firstCapped = CurrentOffset(st);
+    st.chords += static_cast<std::uint64_t>(st.stepCount);
 
     // The end point twice: the second is a zero-length segment.
     DrawTo(st, st.endX, st.endY);

@@ -7,6 +7,7 @@
 #include "model/CVkPathComponent.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 using vk::Guarded;
@@ -31,6 +32,9 @@ void* LayerZero(CVkDataAccess& store) {
     RaiseIfError(store.GetLayer(&layer, 0));
     return layer;
 }
+
+// Position of a new pen layer: directly after the reference layer.
+constexpr short kAfterReference = 2;
 
 void* CreateLastChild(CVkDataAccess& store, short type, void* parent) {
     void* art = nullptr;
@@ -59,7 +63,7 @@ unsigned long CVkPLTImportData::AddLine(double x0, double y0, double x1, double 
     return Guarded([&] {
         if (prevPenDown == 0) {
             if (st_.penDown == 0) return;  // a move with the pen up
-            st_.curPath = CreateLastChild(store_, kVkArtPath, LayerZero(store_));
+            st_.curPath = CreateLastChild(store_, kVkArtPath, PathLayer());
             st_.curBezier = CreateLastChild(store_, kVkArtBezier, st_.curPath);
             st_.firstX = x0;
             st_.firstY = y0;
@@ -80,6 +84,41 @@ unsigned long CVkPLTImportData::AddLine(double x0, double y0, double x1, double 
         }
         AppendLinePoints(x0, y0, x1, y1, mode);
     });
+}
+
+void* CVkPLTImportData::PathLayer() {
+    if (st_.penLayers == 0) return LayerZero(store_);
+    const std::int32_t pen = st_.pen;
+    for (std::int32_t i = 0; i < st_.penLayerCount; ++i) {
+        if (st_.penLayerPen[i] == pen) return st_.penLayer[i];
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "Pen %d", static_cast<int>(pen));
+    void* layer = nullptr;
+    bool made = false;
+    if (st_.penLayersMade == 0) {
+        // The first pen to draw takes the import's own layer.
+        layer = LayerZero(store_);
+        made = true;
+    } else {
+        // A pen beyond the table may have its layer already.
+        if (st_.penLayerCount == vk::kMaxPenLayerTable && store_.GetLayerFromName(&layer, name) != 0) layer = nullptr;
+        if (layer == nullptr) {
+            RaiseIfError(store_.CreateLayer(kAfterReference, st_.lastPenLayer, &layer));
+            made = true;
+        }
+    }
+    if (made) {
+        RaiseIfError(store_.SetLayerName(layer, name));
+        ++st_.penLayersMade;
+        st_.lastPenLayer = layer;
+    }
+    if (st_.penLayerCount < vk::kMaxPenLayerTable) {
+        st_.penLayerPen[st_.penLayerCount] = pen;
+        st_.penLayer[st_.penLayerCount] = layer;
+        ++st_.penLayerCount;
+    }
+    return layer;
 }
 
 unsigned long CVkPLTImportData::AddLinePoints(double x0, double y0, double x1, double y1, int mode) {
@@ -103,7 +142,7 @@ unsigned long CVkPLTImportData::AddArc(double sx, double sy, double cx, double c
                                        double sweep, int direction, int prevPenDown, int newComponent) {
     return Guarded([&] {
         if (prevPenDown == 0) {
-            st_.curPath = CreateLastChild(store_, kVkArtPath, LayerZero(store_));
+            st_.curPath = CreateLastChild(store_, kVkArtPath, PathLayer());
             CreateLastChild(store_, kVkArtArc, st_.curPath);
             RaiseIfError(store_.GetArtFirstChild(st_.curPath, &st_.curArc));
             st_.firstX = sx;

@@ -38,6 +38,10 @@ public:
     unsigned long AddLinePoints(double x0, double y0, double x1, double y1, int mode);
 
 private:
+    // The layer a new path goes into: layer 0, or with pen layers the layer of the current pen, made (and
+    // named "Pen N") when the pen first draws.
+    void* PathLayer();
+
     // The bodies of the operations above, run inside the caller's guarded context: they raise instead of
     // returning a code, so one context per hand-over suffices.
     void AppendLinePoints(double x0, double y0, double x1, double y1, int mode);

@@ -15,6 +15,16 @@ constexpr std::size_t kDialectLookAhead = 15;
 // 0 for HP-GL, 2 for GP-GL, decided from the first min(size, kDialectLookAhead) bytes.
 int DetectDialect(const unsigned char* bytes, std::size_t size);
 
+// What decided the dialect: the rule, and the bytes that made it apply (a pair, a letter with the digit after
+// it, possibly with ignored bytes between, or an ESC) as an offset and a length in the bytes given.
+struct DialectDecision {
+    enum Rule { kEscape = 1, kMnemonic = 2, kNotMnemonic = 3, kDigit = 4, kNoDecision = 5 };
+    Rule rule;
+    std::size_t first;
+    std::size_t count;
+};
+int DetectDialect(const unsigned char* bytes, std::size_t size, DialectDecision& why);
+
 // One byte through the scanner of each dialect. Complete commands execute inside; nothing is read ahead.
 void FeedHpglByte(PLTFirmState& state, unsigned char byte);
 void FeedGpglByte(PLTFirmState& state, unsigned char byte);

@@ -22,6 +22,7 @@ void ResetFirmState(PLTFirmState& state) {
     state.scaleY = 1.0;
     state.sign = ' ';
     state.nextSign = ' ';
+    state.pen = 1;
 }
 
 }  // namespace vk

@@ -28,6 +28,12 @@ constexpr int kEllipseZones = 20;
 // over the same sweep or length, and counted in `cappedFigures`.
 constexpr std::int32_t kMaxChordsPerFigure = 360000;
 
+// Pens whose layers the builder keeps at hand.
+constexpr int kMaxPenLayerTable = 256;
+
+// Slots of the command table (CommandTable.h), one tally each.
+constexpr int kTallySlots = 126;
+
 struct PLTFirmState {
     // --- scanner -------------------------------------------------------------------------------------------
     std::int16_t dialect;        // 0 HP-GL, 2 GP-GL, 3 undecided
@@ -143,20 +149,52 @@ struct PLTFirmState {
     double ellipseZoneStart[kEllipseZones + 1];  // zone bounds, degrees from the major axis, 0 to 360
     double ellipseZoneStep[kEllipseZones];       // largest step angle inside each zone
 
+    // --- settings of the import (the driver sets them after the reset) ----------------------------------------
+    double hardClipX, hardClipY;  // upper-right corner of the hard-clip area, plotter units; (0, 0) without media
+    std::int16_t penLayers;       // 1: each pen's paths go into a layer of their own
+    std::int32_t pen;             // the pen chosen last (SP, PE's pen choice, GP-GL J); 1 before any choice
+
+    // --- what the import read, for its report -------------------------------------------------------------------
+    // Where the byte being read lies in the file: FeedBytes keeps blockIndex, the driver blockOffset.
+    std::int64_t blockOffset;
+    std::size_t blockIndex;
+    std::uint64_t commandSeen[kTallySlots];   // times each command of the table was recognised, by slot
+    std::int64_t commandFirst[kTallySlots];   // byte offset of the first time
+    std::int64_t commandOffset;               // byte offset at which the current command was recognised
+    std::int16_t skippingUnknown;             // 1 while skipping the rest of an unknown command
+    std::uint64_t unknownBytes;               // bytes that formed no known command
+    std::int64_t firstUnknown;
+    std::uint64_t errorCount[3];              // plotter errors 1 to 3 recorded
+    std::int64_t firstError[3];
+    std::uint64_t chords;                     // chords and spline samples drawn for curved figures
+    std::int64_t firstCapped;                 // offset of the first figure drawn with fewer chords
+
     // --- import builder ---------------------------------------------------------------------------------------
     void* curPath;
     void* curBezier;
     void* curArc;
+    // Pen layers: the layer of each pen that has drawn, in the order they first drew (penLayerCount used).
+    // Pens beyond the table find their layer by its name.
+    std::int32_t penLayerPen[kMaxPenLayerTable];
+    void* penLayer[kMaxPenLayerTable];
+    std::int32_t penLayerCount;
+    std::int32_t penLayersMade;  // layers named after a pen, the table's and those beyond it
+    void* lastPenLayer;          // the layer made last, after which the next one goes
     double firstX, firstY;
     double lastX, lastY;
 };
+
+// Byte offset in the file of the byte being read.
+inline std::int64_t CurrentOffset(const PLTFirmState& state) {
+    return state.blockOffset + static_cast<std::int64_t>(state.blockIndex);
+}
 
 // The process-wide record.
 PLTFirmState& FirmState();
 
 // Puts `state` into the initial state of an import: every field 0 (handles null, no sink), except the GP-GL
-// terminators (0x03), the parameter cursor (start of the area), the arc direction (1), the scale factors (1.0)
-// and the signs (space). The driver sets `stepSize` and `sink` afterwards.
+// terminators (0x03), the parameter cursor (start of the area), the arc direction (1), the scale factors (1.0),
+// the signs (space) and the pen (1). The driver sets `stepSize` and `sink` afterwards.
 void ResetFirmState(PLTFirmState& state);
 
 }  // namespace vk

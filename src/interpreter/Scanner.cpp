@@ -347,8 +347,20 @@ int ReadCharCode(PLTFirmState& st, std::uint8_t cls, std::uint8_t byte) {
     }
 }
 
+// Bytes that formed no known command: `count` of them now, and every byte skipped after them up to the end of
+// the command (Skipping).
+inline void NoteUnknown(PLTFirmState& st, unsigned count) {
+    if (st.unknownBytes == 0) st.firstUnknown = CurrentOffset(st);
+    st.unknownBytes += count;
+    st.skippingUnknown = 1;
+}
+
 template <bool kHpgl>
 void CommandFound(PLTFirmState& st, const CommandEntry& entry) {
+    // Once per command: the tally of the report.
+    const int slot = CommandSlot(entry);
+    st.commandOffset = CurrentOffset(st);
+    if (st.commandSeen[slot]++ == 0) st.commandFirst[slot] = st.commandOffset;
     st.format = entry.format;
     st.command = entry.code;
     const ParamFormat& format = kParamFormats[entry.format];
@@ -368,6 +380,11 @@ void CommandFound(PLTFirmState& st, const CommandEntry& entry) {
 void RecognizeHpgl(PLTFirmState& st, std::uint8_t cls, std::uint8_t byte) {
     switch (cls) {
         case kClassTerminator:
+            // A letter (or "!" and a letter) that never became a mnemonic, and its terminator.
+            if (st.mnemonicState != 0) {
+                NoteUnknown(st, 1u + (st.mnemonicState == 3 || st.mnemonicState == 1 ? 1u : 2u));
+                st.skippingUnknown = 0;
+            }
             st.mnemonicState = 0;
             return;
         case kClassSeparator:
@@ -394,6 +411,7 @@ void RecognizeHpgl(PLTFirmState& st, std::uint8_t cls, std::uint8_t byte) {
                     const CommandEntry* entry = afterBang ? FindBangCommand(st.mnemonic) : FindHpglCommand(st.mnemonic);
                     if (entry == nullptr) {
                         st.scanState = 3;
+                        NoteUnknown(st, afterBang ? 3u : 2u);
                     } else {
                         CommandFound<true>(st, *entry);
                     }
@@ -402,6 +420,8 @@ void RecognizeHpgl(PLTFirmState& st, std::uint8_t cls, std::uint8_t byte) {
             }
             return;
         default:
+            // A stray byte, with the letters pending before it.
+            NoteUnknown(st, 1u + (st.mnemonicState == 3 || st.mnemonicState == 1 ? 1u : st.mnemonicState == 2 ? 2u : 0u));
             st.scanState = 3;
             st.mnemonicState = 0;
             return;
@@ -414,11 +434,13 @@ void RecognizeGpgl(PLTFirmState& st, std::uint8_t cls, std::uint8_t byte) {
         const CommandEntry* entry = FindGpglCommand(st.mnemonic);
         if (entry == nullptr) {
             st.scanState = 3;
+            NoteUnknown(st, 1);
         } else {
             CommandFound<false>(st, *entry);
         }
     } else if (cls != kClassTerminator && cls != kClassSeparator && cls != kClassIgnored) {
         st.scanState = 3;
+        NoteUnknown(st, 1);
     }
 }
 
@@ -499,12 +521,23 @@ inline void AfterParameters(PLTFirmState& st, std::uint8_t cls, std::uint8_t byt
         EndCommand(st, cls, byte);
     } else if (cls == kClassDigit) {
         st.scanState = 3;
+        st.skippingUnknown = 0;  // the rest of a known command
         RecordError(st, 2);
     }
 }
 
+// The rest of an unknown command counts as unknown up to its terminator; the byte that starts the next command
+// does not.
 inline void Skipping(PLTFirmState& st, std::uint8_t cls, std::uint8_t byte) {
-    if (cls == kClassTerminator || cls == kClassCommand) EndCommand(st, cls, byte);
+    if (cls == kClassTerminator || cls == kClassCommand) {
+        if (st.skippingUnknown != 0) {
+            if (cls == kClassTerminator) ++st.unknownBytes;
+            st.skippingUnknown = 0;
+        }
+        EndCommand(st, cls, byte);
+    } else if (st.skippingUnknown != 0) {
+        ++st.unknownBytes;
+    }
 }
 
 // The device-control filter drops escape sequences (ESC . x ... :) in front of the HP-GL scanner. Returns true
@@ -721,8 +754,10 @@ std::size_t ReadNumberRun(PLTFirmState& st, const unsigned char* bytes, std::siz
             if (format.uniform || st.paramType <= kParamReal) continue;
             return i;
         }
-        // A group or the command is complete; only its execution can mark an arc.
+        // A group or the command is complete; only its execution can mark an arc. The byte that completed it
+        // is where anything its execution reports happened.
         if (st.ready == 1) {
+            st.blockIndex = i - 1;
             ExecuteCommand(st);
             if (st.arcReady) HandOverArc(st);
         }
@@ -751,6 +786,7 @@ void FeedBytes(PLTFirmState& st, const unsigned char* bytes, std::size_t size) {
                 i = ReadNumberRun<true>(st, bytes, i, size);
                 if (i == size) break;
             }
+            st.blockIndex = i;
             HpglStep(st, bytes[i]);
             if (st.arcReady) HandOverArc(st);
         }
@@ -760,6 +796,7 @@ void FeedBytes(PLTFirmState& st, const unsigned char* bytes, std::size_t size) {
                 i = ReadNumberRun<false>(st, bytes, i, size);
                 if (i == size) break;
             }
+            st.blockIndex = i;
             GpglStep(st, bytes[i]);
             if (st.arcReady) HandOverArc(st);
         }
@@ -767,30 +804,42 @@ void FeedBytes(PLTFirmState& st, const unsigned char* bytes, std::size_t size) {
 }
 
 int DetectDialect(const unsigned char* bytes, std::size_t size) {
+    DialectDecision ignored;
+    return DetectDialect(bytes, size, ignored);
+}
+
+int DetectDialect(const unsigned char* bytes, std::size_t size, DialectDecision& why) {
     constexpr int kHpgl = 0, kGpgl = 2;
     if (size > kDialectLookAhead) size = kDialectLookAhead;
     unsigned pending = 0;  // 0: no first byte pending
+    std::size_t pendingAt = 0;
+    auto decide = [&](DialectDecision::Rule rule, std::size_t first, std::size_t count, int dialect) {
+        why = {rule, first, count};
+        return dialect;
+    };
     for (std::size_t i = 0; i < size; ++i) {
         unsigned b = bytes[i];
         if (b >= '0' && b <= '9') {
-            if (pending != 0) return kGpgl;
+            if (pending != 0) return decide(DialectDecision::kDigit, pendingAt, i - pendingAt + 1, kGpgl);
             continue;
         }
-        if (b == 0x1B) return kHpgl;
+        if (b == 0x1B) return decide(DialectDecision::kEscape, i, 1, kHpgl);
         if (b < 0x20 || b > 0x7A) {
             pending = 0;
             continue;
         }
         if (pending == 0) {
             pending = b;
+            pendingAt = i;
             continue;
         }
         unsigned second = b | 0x20;
-        if (pending == '!' && second == 'g') return kHpgl;
+        if (pending == '!' && second == 'g') return decide(DialectDecision::kMnemonic, pendingAt, 2, kHpgl);
         std::uint16_t pair = static_cast<std::uint16_t>(((pending | 0x20) << 8) | second);
-        return FindHpglCommand(pair) != nullptr ? kHpgl : kGpgl;
+        if (FindHpglCommand(pair) != nullptr) return decide(DialectDecision::kMnemonic, pendingAt, 2, kHpgl);
+        return decide(DialectDecision::kNotMnemonic, pendingAt, 2, kGpgl);
     }
-    return kGpgl;
+    return decide(DialectDecision::kNoDecision, 0, 0, kGpgl);
 }
 
 }  // namespace vk

@@ -103,7 +103,7 @@ void DrawSpline(PLTFirmState& st, int k) {
         double stretch = samplesNeeded / kMaxChordsPerFigure;
         if (!(stretch < 1e300)) stretch = 1e300;
         for (int j = 0; j < k; ++j) st.splineStep[j] *= stretch;
-        ++st.cappedFigures;
+        if (st.cappedFigures++ == 0) st.firstCapped = CurrentOffset(st);
     }
     SolveCoefficients(st, X, k, st.splineMX);
     SolveCoefficients(st, Y, k, st.splineMY);
@@ -123,6 +123,7 @@ void DrawSpline(PLTFirmState& st, int k) {
             step = (step + st.splineStep[previousSegment - 1]) / 2;
         }
         previousSegment = segment;
+        ++st.chords;
         double next = s + step;
         if (next == s) break;  // a step lost in the magnitude of s would never advance
         s = next;

@@ -5,6 +5,7 @@
 #include <vk/VkIm.h>
 #include <vk/VkVi.h>
 
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -154,7 +155,32 @@ void DrawPathOrThrow(ImportTarget& target, void* path) {
     if (counter == 0) throw ImportFailure{4};
 }
 
+// A drawing that reached one of the importer's resource limits is kept whole up to the limit: it is drawn.
+bool ImportDrewSomething(unsigned long result) {
+    return result == 0 || result == VK_IM_FIGURE_CAPPED || result == VK_IM_READING_STOPPED;
+}
+
+bool SameWord(const char* a, const char* b) {
+    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
+    }
+    return *a == *b;
+}
+
 }  // namespace
+
+VKIMPORTSETTINGS ReadImportSettings() {
+    VKIMPORTSETTINGS settings{};
+    settings.size = sizeof settings;
+    char dialect[16] = "";
+    if (PreferenceSuite()->GetStringPreference(kPreferencePrefix, "DeliveryDialect", dialect, sizeof dialect) ==
+        kNoErr) {
+        // Any other word reads as "auto", the firmware's own detection.
+        if (SameWord(dialect, "hpgl")) settings.dialect = VK_IM_DIALECT_HPGL;
+        if (SameWord(dialect, "gpgl")) settings.dialect = VK_IM_DIALECT_GPGL;
+    }
+    return settings;
+}
 
 double ToHostCoordinate(double millimetres) {
     const double points = millimetres / kMillimetresPerPoint;
@@ -237,6 +263,12 @@ void ShowImportMessage(int number) {
 }
 
 HostErr RunImport(ImportTarget& target, const char* path, double stepSize, bool nonInteractive) {
+    const VKIMPORTSETTINGS defaults{sizeof(VKIMPORTSETTINGS), VK_IM_DIALECT_AUTO, 0.0, 0.0, 0, 0};
+    return RunImport(target, path, stepSize, nonInteractive, defaults);
+}
+
+HostErr RunImport(ImportTarget& target, const char* path, double stepSize, bool nonInteractive,
+                  const VKIMPORTSETTINGS& settings) {
     HostErr last = kNoErr;
     try {
         {
@@ -266,7 +298,8 @@ HostErr RunImport(ImportTarget& target, const char* path, double stepSize, bool 
 
         short documentIndex = -1;
         double step = stepSize;
-        if (VkImPLTToVIF(path, 0, &documentIndex, &step) != 0) throw ImportFailure{3};
+        if (!ImportDrewSomething(VkImPLTToVIFWithSettings(path, 0, &documentIndex, &step, &settings, nullptr)))
+            throw ImportFailure{3};
 
         short layerCount = 0;
         void* vifLayer = nullptr;
@@ -297,7 +330,7 @@ void RunImportCommand(vkhost::PluginRef self) {
         if (PreferenceSuite()->GetRealPreference(kPreferencePrefix, "DeliveryStepSize", &stepSize) != kNoErr)
             stepSize = 0.0;
         ImportTarget target;
-        RunImport(target, path, stepSize, true);
+        RunImport(target, path, stepSize, true, ReadImportSettings());
         return;
     }
 
@@ -316,7 +349,7 @@ void RunImportCommand(vkhost::PluginRef self) {
     PreferenceSuite()->PutRealPreference(kPreferencePrefix, "StepSize", stepSize);
 
     ImportTarget target;
-    RunImport(target, path.c_str(), stepSize, false);
+    RunImport(target, path.c_str(), stepSize, false, ReadImportSettings());
 }
 
 }  // namespace vkplugin

@@ -5,6 +5,8 @@
 
 #include "host/HostInterface.h"
 
+#include <vk/VkIm.h>
+
 namespace vkplugin {
 
 // Host coordinates are points: a model coordinate in millimetres is divided by this and rounded to single
@@ -26,6 +28,13 @@ void RunImportCommand(vkhost::PluginRef self);
 // The runner: imports the file and draws it; shows the message of the first failure. Returns the last status
 // a host call gave.
 vkhost::HostErr RunImport(ImportTarget& target, const char* path, double stepSize, bool nonInteractive);
+// The same with the importer's panel settings.
+vkhost::HostErr RunImport(ImportTarget& target, const char* path, double stepSize, bool nonInteractive,
+                          const VKIMPORTSETTINGS& settings);
+
+// The panel settings from the optional preferences beside "DeliveryStepSize": "DeliveryDialect" ("auto",
+// "hpgl" or "gpgl"). Absent, each setting keeps the firmware's default.
+VKIMPORTSETTINGS ReadImportSettings();
 
 // Trace callback: one VIF path becomes one host path in the target's group. 0, or 4 (no segment), 5 (a failed
 // call) or 6 (an anchor on or beyond the canvas), after undoing every change of the command.

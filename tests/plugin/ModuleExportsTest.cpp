@@ -56,6 +56,9 @@ TEST(ModuleExports, PlainNamesForEntryImporterGeometryAndErrorContext) {
     const std::set<std::string> symbols = DefinedSymbols(false);
     std::set<std::string> wanted = DeclaredFunctions("VkVi.h", "VkVi");
     ASSERT_GT(wanted.size(), 30u);
+    const std::set<std::string> importer = DeclaredFunctions("VkIm.h", "VkIm");
+    EXPECT_EQ(importer.size(), 3u);
+    wanted.insert(importer.begin(), importer.end());
     for (const char* name : {"PluginMain", "VkImPLTToVIF", "PushExceptionInfo", "PopExceptionInfo", "Exception",
                              "gMakeErrCode", "gGetErrContens", "g_ExceptionContext"})
         wanted.insert(name);
@@ -79,8 +82,9 @@ TEST(ModuleExports, DecoratedNamesForTheDocumentApi) {
 }
 
 TEST(ModuleExports, NothingOfTheModulesInternals) {
-    const std::set<std::string> plain = {"PluginMain", "VkImPLTToVIF", "PushExceptionInfo", "PopExceptionInfo",
-                                         "Exception", "gMakeErrCode", "gGetErrContens", "g_ExceptionContext"};
+    std::set<std::string> plain = {"PluginMain", "VkImPLTToVIF", "PushExceptionInfo", "PopExceptionInfo",
+                                   "Exception", "gMakeErrCode", "gGetErrContens", "g_ExceptionContext"};
+    for (const std::string& name : DeclaredFunctions("VkIm.h", "VkIm")) plain.insert(name);
     const std::set<std::string> demangled = DefinedSymbols(true);
     ASSERT_FALSE(demangled.empty());
     for (const std::string& name : demangled) {

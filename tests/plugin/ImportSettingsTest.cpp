@@ -1,0 +1,119 @@
+// The import command with the importer's panel settings taken from the optional host preferences, and with
+// drawings that reach one of the importer's resource limits.
+#include <gtest/gtest.h>
+
+#include <vk/VkIm.h>
+
+#include <string>
+
+#include "ModuleHarness.h"
+
+namespace {
+
+using vkhost::Art;
+
+constexpr char kPrefix[] = "VelkorImportPlotFile";
+
+// Begins like an HP-GL/2 file of a CAD program: the firmware's detection reads it as GP-GL, which draws nothing.
+const char kBeginsWithBP[] = "BPIN;PA0,0;PD;PA400,0,400,400;PU;";
+const char kHpglLine[] = "IN;PA0,0;PD;PA400,0;PU;";
+
+class SettingsImportTest : public vktest::ModuleTest {
+protected:
+    void SetUp() override {
+        ModuleTest::SetUp();
+        Start();
+        lastReport_ = vktest::ModuleFunction<unsigned long (*)(VKIMPORTREPORT*)>(*plugin_, "VkImGetLastImportReport");
+    }
+
+    int ImportQuietly(const std::string& bytes) {
+        host_->SetBooleanPreference(kPrefix, "HideDialog", true);
+        host_->SetStringPreference(kPrefix, "DeliveryFilePath", dir_.Write("plot.plt", bytes));
+        host_->SetRealPreference(kPrefix, "DeliveryStepSize", 0.025);
+        return host_->SendMenu("Sorvane Import Plot File");
+    }
+
+    // The import group the command made in the current layer, and how many paths it holds.
+    std::size_t PathsImported() {
+        const auto& art = host_->CurrentDocument()->currentLayer->Group().Children();
+        EXPECT_EQ(art.size(), 1u);
+        if (art.empty()) return 0;
+        return art[0]->Children().size();
+    }
+
+    VKIMPORTREPORT LastReport() {
+        VKIMPORTREPORT r{};
+        r.size = sizeof r;
+        EXPECT_EQ(lastReport_(&r), 0u);
+        return r;
+    }
+
+    vktest::TempDir dir_;
+    unsigned long (*lastReport_)(VKIMPORTREPORT*) = nullptr;
+};
+
+struct DialectPreferenceCase {
+    const char* name;
+    const char* file;
+    const char* preference;  // null: absent
+    std::size_t paths;       // 0: message 3 (unreadable), the group stays empty
+    int dialect;
+};
+
+class DialectPreference : public SettingsImportTest, public ::testing::WithParamInterface<DialectPreferenceCase> {};
+
+TEST_P(DialectPreference, ChoosesTheDialectTheFileIsReadIn) {
+    const DialectPreferenceCase& c = GetParam();
+    if (c.preference != nullptr) host_->SetStringPreference(kPrefix, "DeliveryDialect", c.preference);
+    EXPECT_EQ(ImportQuietly(c.file), 0);
+    EXPECT_EQ(PathsImported(), c.paths);
+    EXPECT_EQ(host_->Alerts().size(), c.paths == 0 ? 1u : 0u);
+    EXPECT_EQ(LastReport().dialect, c.dialect);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Preferences, DialectPreference,
+    ::testing::Values(DialectPreferenceCase{"absent_detects_gpgl", kBeginsWithBP, nullptr, 0, VK_IM_DIALECT_GPGL},
+                      DialectPreferenceCase{"auto_detects_gpgl", kBeginsWithBP, "auto", 0, VK_IM_DIALECT_GPGL},
+                      DialectPreferenceCase{"hpgl", kBeginsWithBP, "hpgl", 1, VK_IM_DIALECT_HPGL},
+                      DialectPreferenceCase{"upper_case_hpgl", kBeginsWithBP, "HPGL", 1, VK_IM_DIALECT_HPGL},
+                      DialectPreferenceCase{"gpgl", kHpglLine, "gpgl", 0, VK_IM_DIALECT_GPGL},
+                      // A word the command does not know leaves the detection in charge.
+                      DialectPreferenceCase{"unknown_word_detects", kHpglLine, "hp-gl/2", 1, VK_IM_DIALECT_HPGL}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An arc of 55 turns at the finest chord angle needs more chords than one figure may have: the importer draws
+// it with fewer and says so, and the command imports what it drew.
+TEST_F(SettingsImportTest, AFigureDrawnWithFewerChordsIsImported) {
+    EXPECT_EQ(ImportQuietly("IN;PU0,0;PD;AA0,100,20000,0.05;PU;"), 0);
+    EXPECT_TRUE(host_->Alerts().empty());
+    EXPECT_EQ(PathsImported(), 1u);
+    const VKIMPORTREPORT report = LastReport();
+    EXPECT_EQ(report.result, VK_IM_FIGURE_CAPPED);
+    EXPECT_EQ(report.limit, VK_IM_LIMIT_FIGURE_CHORDS);
+    EXPECT_EQ(report.limitOffset, 30) << "the terminator of the AA";
+}
+
+TEST_F(SettingsImportTest, ADrawingStoppedAtTheAllowanceIsImported) {
+    // Fourteen figures at the per-command cap of 360,000 chords exceed the allowance of this short file.
+    std::string plot = "IN;PD;";
+    for (int i = 0; i < 14; ++i) plot += "AA100,100,18000000,1;";
+    plot += "PU;";
+    EXPECT_EQ(ImportQuietly(plot), 0);
+    EXPECT_TRUE(host_->Alerts().empty());
+    EXPECT_EQ(PathsImported(), 1u);
+    const VKIMPORTREPORT report = LastReport();
+    EXPECT_EQ(report.result, VK_IM_READING_STOPPED);
+    EXPECT_EQ(report.limit, VK_IM_LIMIT_ALLOWANCE);
+    EXPECT_GT(report.limitOffset, 6);
+    EXPECT_LT(report.limitOffset, static_cast<long long>(plot.size()));
+}
+
+TEST_F(SettingsImportTest, OtherFailuresStayFailures) {
+    EXPECT_EQ(ImportQuietly("IN;PU0,0;PU400,0;"), 0);
+    ASSERT_EQ(host_->Alerts().size(), 1u);
+    EXPECT_EQ(PathsImported(), 0u);
+    EXPECT_EQ(LastReport().result, VK_IM_NOTHING_DRAWN);
+}
+
+}  // namespace
