@@ -89,7 +89,7 @@ struct VKIMPORTSKIPPED {
     char mnemonic[4];          // zero-terminated: "LB", "!PG" (after '!'), a GP-GL character such as "J"
     int kind;                  // VkImSkippedKind
     unsigned long long count;  // times the command was recognised
-    long long firstOffset;     // byte offset in the file of its first occurrence (the byte that completed it)
+    long long firstOffset;     // byte offset in the file of its first occurrence (where its name begins)
 };
 
 // What an import read and made. Offsets count bytes from the start of the file; -1 where there is none.
@@ -117,11 +117,13 @@ struct VKIMPORTREPORT {
     // Commands recognised and not drawn, in the order of their first occurrence; skippedCount entries used.
     VKIMPORTSKIPPED skipped[VK_IM_MAX_SKIPPED];
     unsigned int skippedCount;
-    // Bytes that formed no command the dialect knows (an unknown mnemonic up to its terminator, stray bytes).
+    // Bytes that formed no command the dialect knows (an unknown mnemonic up to its terminator, stray bytes),
+    // and where the first of them begins.
     unsigned long long unknownBytes;
     long long firstUnknownOffset;
     // Plotter errors recorded, by number minus 1: 1 a Q move, 2 a wrong number of parameters or a number
-    // after the last one, 3 a parameter out of range.
+    // after the last one, 3 a parameter out of range; the offset of the byte at which each was first recorded
+    // (the command's terminator, or the extra digit).
     unsigned long long errorCount[3];
     long long firstErrorOffset[3];
 
@@ -139,8 +141,8 @@ struct VKIMPORTREPORT {
     long long labelOffset;
     int labelTerminator;
 
-    // The resource limit named by the result (VkImLimit) and where it was reached: the byte whose command
-    // drew the first capped figure, or the byte at which reading stopped.
+    // The resource limit named by the result (VkImLimit) and where it was reached: the start of the command
+    // that drew the first capped figure, or the byte at which reading stopped.
     int limit;
     long long limitOffset;
     // Figures drawn with fewer chords than they asked for, and the offset of the first.

@@ -290,7 +290,7 @@ void DrawChords(PLTFirmState& st) {
         }
     }
 
-    if (capped && st.cappedFigures++ == 0) st.firstCapped = CurrentOffset(st);
+    if (capped && st.cappedFigures++ == 0) st.firstCapped = st.commandOffset;
     st.chords += static_cast<std::uint64_t>(st.stepCount);
 
     // The end point twice: the second is a zero-length segment.

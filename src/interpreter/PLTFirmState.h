@@ -160,7 +160,8 @@ struct PLTFirmState {
     std::size_t blockIndex;
     std::uint64_t commandSeen[kTallySlots];   // times each command of the table was recognised, by slot
     std::int64_t commandFirst[kTallySlots];   // byte offset of the first time
-    std::int64_t commandOffset;               // byte offset at which the current command was recognised
+    std::int64_t mnemonicStart;               // byte offset of the first byte of the HP-GL mnemonic pending
+    std::int64_t commandOffset;               // byte offset at which the current command begins
     std::int16_t skippingUnknown;             // 1 while skipping the rest of an unknown command
     std::uint64_t unknownBytes;               // bytes that formed no known command
     std::int64_t firstUnknown;

@@ -182,6 +182,7 @@ inline void CompleteNumber(PLTFirmState& st) {
 // A command byte that ends the current command becomes the start of the next one: in HP-GL its first
 // letter, in GP-GL (through `rescan`) the byte that state 0 looks up.
 inline void TakeCommandByte(PLTFirmState& st, std::uint8_t byte) {
+    st.mnemonicStart = CurrentOffset(st);
     if (byte == '!') {
         st.mnemonicState = 1;
     } else {
@@ -347,19 +348,22 @@ int ReadCharCode(PLTFirmState& st, std::uint8_t cls, std::uint8_t byte) {
     }
 }
 
-// Bytes that formed no known command: `count` of them now, and every byte skipped after them up to the end of
-// the command (Skipping).
-inline void NoteUnknown(PLTFirmState& st, unsigned count) {
-    if (st.unknownBytes == 0) st.firstUnknown = CurrentOffset(st);
+// Bytes that formed no known command: `count` of them, from the byte at `start` (pending letters and the byte
+// now), and every byte skipped after them up to the end of the command (Skipping).
+inline void NoteUnknown(PLTFirmState& st, unsigned count, std::int64_t start) {
+    if (st.unknownBytes == 0) st.firstUnknown = start;
     st.unknownBytes += count;
     st.skippingUnknown = 1;
 }
 
+// The same for a byte that is unknown on its own.
+inline void NoteUnknown(PLTFirmState& st) { NoteUnknown(st, 1, CurrentOffset(st)); }
+
 template <bool kHpgl>
 void CommandFound(PLTFirmState& st, const CommandEntry& entry) {
-    // Once per command: the tally of the report.
+    // Once per command: the tally of the report. An HP-GL command begins with its first letter (or '!').
     const int slot = CommandSlot(entry);
-    st.commandOffset = CurrentOffset(st);
+    st.commandOffset = kHpgl ? st.mnemonicStart : CurrentOffset(st);
     if (st.commandSeen[slot]++ == 0) st.commandFirst[slot] = st.commandOffset;
     st.format = entry.format;
     st.command = entry.code;
@@ -382,7 +386,7 @@ void RecognizeHpgl(PLTFirmState& st, std::uint8_t cls, std::uint8_t byte) {
         case kClassTerminator:
             // A letter (or "!" and a letter) that never became a mnemonic, and its terminator.
             if (st.mnemonicState != 0) {
-                NoteUnknown(st, 1u + (st.mnemonicState == 3 || st.mnemonicState == 1 ? 1u : 2u));
+                NoteUnknown(st, 1u + (st.mnemonicState == 2 ? 2u : 1u), st.mnemonicStart);
                 st.skippingUnknown = 0;
             }
             st.mnemonicState = 0;
@@ -393,6 +397,7 @@ void RecognizeHpgl(PLTFirmState& st, std::uint8_t cls, std::uint8_t byte) {
         case kClassCommand:
             switch (st.mnemonicState) {
                 case 0:
+                    st.mnemonicStart = CurrentOffset(st);
                     if (byte == '!') {
                         st.mnemonicState = 1;
                     } else {
@@ -411,7 +416,7 @@ void RecognizeHpgl(PLTFirmState& st, std::uint8_t cls, std::uint8_t byte) {
                     const CommandEntry* entry = afterBang ? FindBangCommand(st.mnemonic) : FindHpglCommand(st.mnemonic);
                     if (entry == nullptr) {
                         st.scanState = 3;
-                        NoteUnknown(st, afterBang ? 3u : 2u);
+                        NoteUnknown(st, afterBang ? 3u : 2u, st.mnemonicStart);
                     } else {
                         CommandFound<true>(st, *entry);
                     }
@@ -421,7 +426,11 @@ void RecognizeHpgl(PLTFirmState& st, std::uint8_t cls, std::uint8_t byte) {
             return;
         default:
             // A stray byte, with the letters pending before it.
-            NoteUnknown(st, 1u + (st.mnemonicState == 3 || st.mnemonicState == 1 ? 1u : st.mnemonicState == 2 ? 2u : 0u));
+            if (st.mnemonicState == 0) {
+                NoteUnknown(st);
+            } else {
+                NoteUnknown(st, 1u + (st.mnemonicState == 2 ? 2u : 1u), st.mnemonicStart);
+            }
             st.scanState = 3;
             st.mnemonicState = 0;
             return;
@@ -434,13 +443,13 @@ void RecognizeGpgl(PLTFirmState& st, std::uint8_t cls, std::uint8_t byte) {
         const CommandEntry* entry = FindGpglCommand(st.mnemonic);
         if (entry == nullptr) {
             st.scanState = 3;
-            NoteUnknown(st, 1);
+            NoteUnknown(st);
         } else {
             CommandFound<false>(st, *entry);
         }
     } else if (cls != kClassTerminator && cls != kClassSeparator && cls != kClassIgnored) {
         st.scanState = 3;
-        NoteUnknown(st, 1);
+        NoteUnknown(st);
     }
 }
 

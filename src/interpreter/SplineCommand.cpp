@@ -103,7 +103,7 @@ void DrawSpline(PLTFirmState& st, int k) {
         double stretch = samplesNeeded / kMaxChordsPerFigure;
         if (!(stretch < 1e300)) stretch = 1e300;
         for (int j = 0; j < k; ++j) st.splineStep[j] *= stretch;
-        if (st.cappedFigures++ == 0) st.firstCapped = CurrentOffset(st);
+        if (st.cappedFigures++ == 0) st.firstCapped = st.commandOffset;
     }
     SolveCoefficients(st, X, k, st.splineMX);
     SolveCoefficients(st, Y, k, st.splineMY);

@@ -219,3 +219,188 @@ TEST_F(SettingsTest, TheLastReportIsThatOfTheMostRecentImportOfEitherFunction) {
 }
 
 }  // namespace
+
+namespace {
+
+// The end of the last point of layer 0's only path, in millimetres.
+VKPOINT LastPoint(const importtest::Document& doc) {
+    if (doc.paths.empty() || doc.paths.back().components.empty()) return {-1e9, -1e9};
+    const importtest::Component& c = doc.paths.back().components.back();
+    if (c.points.empty()) return {-1e9, -1e9};
+    return c.points.back().anchor;
+}
+
+struct MediaCase {
+    const char* name;
+    const char* file;
+    double width, height;  // mm; 0 0 for no media
+    double step;
+    int initialised;
+    VKPOINT end;  // mm
+};
+
+// At the default step of 0.025 mm, media of 100 x 50 mm is a hard-clip area of 4000 x 2000 plotter units.
+const MediaCase kMediaCases[] = {
+    // Without media P2 lies one unit from P1: the user range collapses into one plotter unit, and the line
+    // into a dot (a path that ends within 0.1 mm of its start is closed onto it).
+    {"no_media_collapses", "IN;SC0,100,0,100;PA0,0;PD;PA100,100;PU;", 0, 0, 0.025, 0, {0, 0}},
+    {"media_scales_to_the_area", "IN;SC0,100,0,100;PA0,0;PD;PA100,100;PU;", 100, 50, 0.025, 0, {100, 50}},
+    // The hard-clip area is in plotter units at the import's step size: the same millimetres.
+    {"media_at_another_step", "IN;SC0,100,0,100;PA0,0;PD;PA100,100;PU;", 100, 50, 0.1, 0, {100, 50}},
+    // Two-parameter IP keeps the distance from P1 to P2 that IN gave.
+    {"two_parameter_ip", "IN;IP400,200;SC0,100,0,100;PA0,0;PD;PA100,100;PU;", 100, 50, 0.025, 0, {110, 55}},
+    {"two_parameter_ip_no_media", "IN;IP400,200;SC0,100,0,100;PA0,0;PD;PA100,100;PU;", 0, 0, 0.025, 0,
+     {10, 5}},
+    // IP without parameters goes back to the area.
+    {"ip_resets_to_the_area", "IN;IP0,0,400,400;IP;SC0,100,0,100;PA0,0;PD;PA100,100;PU;", 100, 50, 0.025, 0,
+     {100, 50}},
+    // Media alone does not run IN: before it P1 and P2 are where a fresh state has them, both at 0.
+    {"media_without_in", "SC0,100,0,100;PA0,0;PD;PA100,100;PU;", 100, 50, 0.025, 0, {-1e9, -1e9}},
+    {"media_initialised", "SC0,100,0,100;PA0,0;PD;PA100,100;PU;", 100, 50, 0.025, 1, {100, 50}},
+    {"initialised_without_media", "SC0,100,0,100;PA0,0;PD;PA100,100;PU;", 0, 0, 0.025, 1, {0, 0}},
+};
+
+class MediaSetting : public SettingsTest, public ::testing::WithParamInterface<MediaCase> {};
+
+TEST_P(MediaSetting, GivesIpAndInTheHardClipArea) {
+    const MediaCase& c = GetParam();
+    VKIMPORTSETTINGS s = Settings();
+    s.mediaWidth = c.width;
+    s.mediaHeight = c.height;
+    s.initialised = c.initialised;
+    const unsigned long result = ImportWith(c.file, &s, nullptr, c.step);
+    if (c.end.x == -1e9) {
+        // Scaling with P1 equal to P2 divides by zero: the coordinates are not finite, and nothing lands
+        // where the media would put it.
+        const VKPOINT end = LastPoint(ReadActiveDocument());
+        EXPECT_FALSE(end.x == 100 && end.y == 50);
+        return;
+    }
+    ASSERT_EQ(result, 0u);
+    const VKPOINT end = LastPoint(ReadActiveDocument());
+    EXPECT_NEAR(end.x, c.end.x, 1e-9);
+    EXPECT_NEAR(end.y, c.end.y, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MediaSetting, ::testing::ValuesIn(kMediaCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Without IN the label terminator is 0: the first label takes in the rest of the file. Initialised, the
+// terminator is ETX and the drawing after the label is read.
+TEST_F(SettingsTest, InitialisedEndsLabelsAtEtxAndTheReportTellsOfAnOpenLabel) {
+    const std::string file = "SP1;LBhello\x03PA0,0;PD;PA400,0;PU;";
+    VKIMPORTREPORT report = EmptyRecord();
+    EXPECT_EQ(ImportWith(file, nullptr, &report), VK_IM_NOTHING_DRAWN);
+    EXPECT_EQ(report.labelOpen, 1);
+    EXPECT_EQ(report.labelOffset, 4);
+    EXPECT_EQ(report.labelTerminator, 0);
+
+    VKIMPORTSETTINGS s = Settings();
+    s.initialised = 1;
+    report = EmptyRecord();
+    EXPECT_EQ(ImportWith(file, &s, &report), 0u);
+    EXPECT_EQ(Outline(ReadActiveDocument()), "O:B2");
+    EXPECT_EQ(report.labelOpen, 0);
+    EXPECT_EQ(report.labelOffset, -1);
+
+    // A label after IN that the file never ends is open all the same, with the terminator it waits for.
+    report = EmptyRecord();
+    EXPECT_EQ(ImportWith("IN;PA0,0;PD;PA400,0;PU;LBno end", nullptr, &report), 0u);
+    EXPECT_EQ(report.labelOpen, 1);
+    EXPECT_EQ(report.labelOffset, 23);
+    EXPECT_EQ(report.labelTerminator, 3);
+}
+
+std::string Skipped(const VKIMPORTREPORT& r) {
+    std::string text;
+    for (unsigned int i = 0; i < r.skippedCount; ++i) {
+        const VKIMPORTSKIPPED& e = r.skipped[i];
+        if (!text.empty()) text += " ";
+        text += std::string(e.mnemonic) + "/" + std::to_string(e.kind) + "x" + std::to_string(e.count) + "@" +
+                std::to_string(e.firstOffset);
+    }
+    return text;
+}
+
+struct CountCase {
+    const char* name;
+    const char* file;
+    const char* skipped;  // mnemonic/kind x count @ first offset, in order of first occurrence
+    unsigned long long unknown;
+    long long firstUnknown;
+    unsigned long long errors[3];
+    long long firstErrors[3];
+};
+
+const CountCase kCountCases[] = {
+    {"nothing_left_out", "IN;PA0,0;PD;PA400,0;PU;", "", 0, -1, {0, 0, 0}, {-1, -1, -1}},
+    {"labels_fills_and_others",
+     "IN;SP1;LBab\x03PA0,0;PD;PA400,0;PU;FT1;RA100,100;LBc\x03!PG;lt;", "SP/3x1@3 LB/1x2@7 FT/2x1@32 RA/2x1@36 !PG/3x1@50 LT/3x1@54",
+     0, -1, {0, 0, 0}, {-1, -1, -1}},
+    // HP-GL/2 mnemonics the firmware does not know, with their terminators; "P;" is a letter left alone.
+    {"unknown_mnemonics", "IN;BP;PA0,0;PD;PA400,0;PU;NP 8;PW0.1;P;", "", 3 + 5 + 6 + 2, 3, {0, 0, 0},
+     {-1, -1, -1}},
+    // Stray bytes up to the next command.
+    {"stray_bytes", "IN;@@;PA0,0;PD;PA400,0;PU;", "", 3, 3, {0, 0, 0}, {-1, -1, -1}},
+    // Error 1 at the terminator of a Q move, error 2 at the extra digit, error 3 at the terminator of an SC
+    // with an empty range.
+    {"plotter_errors", "IN;QA1,1;PA0,0;PD;PA400,0;PU;CI10,2,3;QU;SC0,0,0,10;", "", 0, -1, {2, 1, 1},
+     {8, 36, 51}},
+    // GP-GL: J chooses a pen (no effect without pen layers); an unknown character and a stray one are skipped
+    // with what follows them up to the next command character.
+    {"GP-GL_unknown_and_others", "H\nM0,0\nD400,0\nJ2\nP3\nx\n", "J/3x1@14", 5, 17, {0, 0, 0}, {-1, -1, -1}},
+};
+
+class ReportCounts : public SettingsTest, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(ReportCounts, CountWhatWasLeftOutWithItsFirstOffset) {
+    const CountCase& c = GetParam();
+    VKIMPORTREPORT report = EmptyRecord();
+    EXPECT_EQ(ImportWith(c.file, nullptr, &report), 0u);
+    EXPECT_EQ(Skipped(report), c.skipped);
+    EXPECT_EQ(report.unknownBytes, c.unknown);
+    EXPECT_EQ(report.firstUnknownOffset, c.firstUnknown);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(report.errorCount[i], c.errors[i]) << "error " << i + 1;
+        EXPECT_EQ(report.firstErrorOffset[i], c.firstErrors[i]) << "error " << i + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReportCounts, ::testing::ValuesIn(kCountCases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name) ch = ch == '-' ? '_' : ch;
+    return name;
+});
+
+TEST_F(SettingsTest, TheReportCountsPathsPointsAndChords) {
+    VKIMPORTREPORT report = EmptyRecord();
+    // Two line paths of three and two points; a circle of twelve 30-degree chords (thirteen points with the
+    // end point twice); a true arc, one arc record.
+    EXPECT_EQ(ImportWith("IN;PA0,0;PD;PA400,0,400,400;PU;PA800,800;PD;PA900,900;PU;"
+                         "PA2000,2000;PD;CI100,30;PU;PA0,0;AA100,0,90;PU;",
+                         nullptr, &report),
+              0u);
+    EXPECT_EQ(report.paths, 4u);
+    EXPECT_EQ(report.chords, 12u);
+    long long points = 0;
+    for (const importtest::Path& p : ReadActiveDocument().paths)
+        for (const importtest::Component& c : p.components) points += static_cast<long long>(c.points.size() + c.arcs.size());
+    EXPECT_EQ(report.points, static_cast<unsigned long long>(points));
+    EXPECT_EQ(report.layers, 1u);
+    EXPECT_EQ(report.limit, VK_IM_LIMIT_NONE);
+    EXPECT_EQ(report.cappedFigures, 0u);
+}
+
+TEST_F(SettingsTest, AFigureDrawnWithFewerChordsIsReportedWithItsCommand) {
+    VKIMPORTREPORT report = EmptyRecord();
+    EXPECT_EQ(ImportWith("IN;PU0,0;PD;AA0,100,20000,0.05;PU;AA0,100,20000,0.05;", nullptr, &report),
+              VK_IM_FIGURE_CAPPED);
+    EXPECT_EQ(report.limit, VK_IM_LIMIT_FIGURE_CHORDS);
+    EXPECT_EQ(report.limitOffset, 12);
+    EXPECT_EQ(report.cappedFigures, 2u);
+    EXPECT_EQ(report.firstCappedOffset, 12);
+    EXPECT_EQ(report.chords, 720000u);
+    EXPECT_EQ(report.paths, 1u) << "the second arc is drawn with the pen up";
+}
+
+}  // namespace

@@ -91,7 +91,7 @@ TEST_F(SettingsImportTest, AFigureDrawnWithFewerChordsIsImported) {
     const VKIMPORTREPORT report = LastReport();
     EXPECT_EQ(report.result, VK_IM_FIGURE_CAPPED);
     EXPECT_EQ(report.limit, VK_IM_LIMIT_FIGURE_CHORDS);
-    EXPECT_EQ(report.limitOffset, 30) << "the terminator of the AA";
+    EXPECT_EQ(report.limitOffset, 12) << "where the AA begins";
 }
 
 TEST_F(SettingsImportTest, ADrawingStoppedAtTheAllowanceIsImported) {
