@@ -1,0 +1,222 @@
+// Plot files opened in the real Inkscape, headless, through the extensions as a user installs them (the
+// per-user script into a private profile): each suffix reaches plotimport rather than a stock importer, the
+// drawing Inkscape exports is plotimport's, at true size, a step size saved in the preferences scales it,
+// and a file that draws nothing fails to open with plotimport's message as the only thing it said.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+
+#include "InkscapeTestSupport.h"
+
+namespace inkscapetest {
+namespace {
+
+const std::string kSamples = std::string(VK_SOURCE_DIR) + "/samples/";
+
+// What the extensions pass plotimport before the file: every parameter as an option NAME=VALUE.
+std::vector<std::string> ExtensionOptions(const std::string& step) { return {"--step=" + step, "--output=-"}; }
+
+class InkscapeImport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        inkscape_ = FindInkscape();
+        if (inkscape_.empty()) GTEST_SKIP() << "Inkscape is not installed (apt-get install inkscape): not tested";
+        box_ = std::make_unique<Sandbox>();
+        Install(PLOTIMPORT_PROGRAM);
+    }
+
+    void Install(const std::string& plotimport) {
+        const RunResult r = RunProgram({std::string(VK_INKSCAPE_DIR) + "/plotimport-inkscape-install", "--plotimport", plotimport,
+                                 "--profile", box_->Profile()},
+                                box_->Path());
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+
+    // Installs a stand-in for plotimport that runs the real one and keeps its arguments, standard output
+    // and standard error in spy.args, spy.out and spy.err.
+    void InstallSpy() {
+        const std::string dir = box_->Path();
+        const std::string spy = box_->Write("spy.sh", "#!/bin/sh\n"
+                                                      "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >'" + dir + "/spy.args'\n"
+                                                      "'" PLOTIMPORT_PROGRAM "' \"$@\" >'" + dir + "/spy.out' 2>'" + dir + "/spy.err'\n"
+                                                      "status=$?\n"
+                                                      "cat '" + dir + "/spy.out'\n"
+                                                      "cat '" + dir + "/spy.err' >&2\n"
+                                                      "exit $status\n");
+        chmod(spy.c_str(), 0755);
+        Install(spy);
+    }
+
+    // Opens `file` in Inkscape and saves it as plain SVG; the saved text, "" when Inkscape saved nothing.
+    std::string OpenAndExport(const std::string& file, RunResult* run = nullptr) {
+        const std::string out = box_->File("exported.svg");
+        unlink(out.c_str());
+        const RunResult r = RunProgram({inkscape_, file, "--export-plain-svg", "--export-filename=" + out}, box_->Path());
+        if (run != nullptr) *run = r;
+        return FileExists(out) ? ReadFile(out) : "";
+    }
+
+    // plotimport's own SVG of `file`, run as the extension runs it.
+    std::string PlotImportSvg(const std::string& file, const std::string& step = "0.025") {
+        std::vector<std::string> argv{PLOTIMPORT_PROGRAM};
+        for (const std::string& o : ExtensionOptions(step)) argv.push_back(o);
+        argv.push_back(file);
+        const RunResult r = RunProgram(argv, box_->Path());
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.out;
+    }
+
+    std::string inkscape_;
+    std::unique_ptr<Sandbox> box_;
+};
+
+// Every path of `actual` has the commands and the points (in millimetres on the page) of `expected`.
+void ExpectSameDrawing(const PageSvg& actual, const PageSvg& expected) {
+    ASSERT_TRUE(actual.ok) << actual.why;
+    ASSERT_TRUE(expected.ok) << expected.why;
+    EXPECT_NEAR(actual.widthMm, expected.widthMm, 1e-3);
+    EXPECT_NEAR(actual.heightMm, expected.heightMm, 1e-3);
+    ASSERT_EQ(actual.paths.size(), expected.paths.size());
+    for (std::size_t i = 0; i < actual.paths.size(); ++i) {
+        SCOPED_TRACE("path " + std::to_string(i));
+        EXPECT_EQ(actual.paths[i].commands, expected.paths[i].commands);
+        ASSERT_EQ(actual.paths[i].points.size(), expected.paths[i].points.size());
+        for (std::size_t k = 0; k < actual.paths[i].points.size(); ++k) {
+            EXPECT_NEAR(actual.paths[i].points[k].x, expected.paths[i].points[k].x, 1e-3) << "point " << k;
+            EXPECT_NEAR(actual.paths[i].points[k].y, expected.paths[i].points[k].y, 1e-3) << "point " << k;
+        }
+    }
+}
+
+struct SuffixCase {
+    const char* suffix;
+    const char* sample;
+    double width, height;  // the drawing's extent in millimetres
+    bool curves;           // whether it has arcs, circles or curves
+};
+
+// Inkscape has no importer for .plt, .hpg and .gpgl, and its own .hpgl importer draws straight lines only
+// (no arcs, circles or curves) and reads no GP-GL: curves in what Inkscape saved, and the very paths
+// plotimport writes, show that the file went through plotimport.
+TEST_F(InkscapeImport, EverySuffixOpensThroughPlotimportAtTrueSize) {
+    const SuffixCase cases[] = {
+        {"plt", "drawing.plt", 100, 75, true},
+        {"hpg", "drawing.plt", 100, 75, true},
+        {"hpgl", "drawing.plt", 100, 75, true},
+        {"gpgl", "drawing-gpgl.plt", 100, 75, true},
+        {"plt", "drawing-gpgl.plt", 100, 75, true},
+        {"plt", "polyline-encoded.plt", 1000, 50, false},
+    };
+    for (const SuffixCase& c : cases) {
+        SCOPED_TRACE(std::string(c.sample) + " as ." + c.suffix);
+        const std::string file = box_->Copy(kSamples + c.sample, std::string("drawing.") + c.suffix);
+        RunResult run;
+        const std::string exported = OpenAndExport(file, &run);
+        ASSERT_FALSE(exported.empty()) << "Inkscape did not open it: " << run.err;
+        const PageSvg actual = ReadPageSvg(exported);
+        const PageSvg expected = ReadPageSvg(PlotImportSvg(file));
+        ExpectSameDrawing(actual, expected);
+        const Box b = Bounds(actual);
+        // The host keeps coordinates in single precision (in points).
+        EXPECT_NEAR(b.right - b.left, c.width, 1e-3 + c.width * 2e-6);
+        EXPECT_NEAR(b.bottom - b.top, c.height, 1e-3 + c.height * 2e-6);
+        std::string commands;
+        for (const PagePath& p : actual.paths) commands += p.commands;
+        EXPECT_EQ(commands.find('C') != std::string::npos, c.curves) << commands;
+    }
+}
+
+struct StepCase {
+    const char* key;    // the preference set
+    const char* value;  // its value
+    double scale;       // the drawing's size against the default step size
+};
+
+// Inkscape hands the extension the value saved under /extensions/<id>.step, any value and not only the
+// four offered; each suffix has its own.
+TEST_F(InkscapeImport, StepSizeSavedInThePreferencesScalesTheDrawing) {
+    const std::string file = box_->Copy(kSamples + std::string("drawing.plt"), "drawing.plt");
+    const Box standard = Bounds(ReadPageSvg(OpenAndExport(file)));
+    const StepCase cases[] = {
+        {"vk.plotimport.input.plt.step", "0.01", 0.4},
+        {"vk.plotimport.input.plt.step", "0.1", 4},
+        {"vk.plotimport.input.plt.step", "0.02", 0.8},
+        {"vk.plotimport.input.hpg.step", "0.01", 1},
+        {"vk.plotimport.input.plt.settings.step", "0.01", 1},
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+        box_->WritePreferences({{c.key, c.value}});
+        const std::string exported = OpenAndExport(file);
+        ASSERT_FALSE(exported.empty());
+        const PageSvg actual = ReadPageSvg(exported);
+        const Box b = Bounds(actual);
+        EXPECT_NEAR(b.right - b.left, (standard.right - standard.left) * c.scale, 1e-3);
+        EXPECT_NEAR(b.bottom - b.top, (standard.bottom - standard.top) * c.scale, 1e-3);
+        const bool own = std::string(c.key) == "vk.plotimport.input.plt.step";
+        ExpectSameDrawing(actual, ReadPageSvg(PlotImportSvg(file, own ? c.value : "0.025")));
+    }
+}
+
+// The program sees exactly the options the extension declares and the file's absolute path, and on a
+// successful import says nothing on standard error (Inkscape would show any of it in a dialog).
+TEST_F(InkscapeImport, ExtensionRunsPlotimportWithItsParametersAndSilently) {
+    InstallSpy();
+    box_->WritePreferences({{"vk.plotimport.input.plt.step", "0.05"}});
+    const std::string file = box_->Copy(kSamples + std::string("drawing.plt"), "drawing.plt");
+    ASSERT_FALSE(OpenAndExport(file).empty());
+    std::string expected;
+    for (const std::string& o : ExtensionOptions("0.05")) expected += o + "\n";
+    expected += file + "\n";
+    EXPECT_EQ(ReadFile(box_->File("spy.args")), expected);
+    EXPECT_EQ(ReadFile(box_->File("spy.err")), "");
+}
+
+struct FailureCase {
+    const char* name;
+    const char* contents;
+    const char* message;
+};
+
+// A file that draws nothing: plotimport writes no SVG and one line, its message, on standard error, which
+// Inkscape shows to the user in a dialog; Inkscape then cannot open the file and saves nothing.
+TEST_F(InkscapeImport, FileThatDrawsNothingFailsToOpenWithTheMessage) {
+    InstallSpy();
+    const FailureCase cases[] = {
+        {"empty.plt", "IN;", "Unable to read the plot file correctly."},
+        {"pen-up-only.hpg", "IN;SP1;PU100,100;PU400,400;SP0;", "Unable to read the plot file correctly."},
+        {"text.gpgl", "this is not a plot file\n", "Unable to read the plot file correctly."},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = box_->Write(c.name, c.contents);
+        unlink(box_->File("spy.args").c_str());
+        RunResult run;
+        EXPECT_EQ(OpenAndExport(file, &run), "");
+        EXPECT_TRUE(FileExists(box_->File("spy.args"))) << "plotimport did not run";
+        EXPECT_EQ(ReadFile(box_->File("spy.out")), "");
+        EXPECT_EQ(ReadFile(box_->File("spy.err")), "plotimport: " + file + ": " + c.message + "\n");
+        EXPECT_NE(run.err.find("Failed to open"), std::string::npos) << run.err;
+    }
+}
+
+// The settings types run only when chosen in File > Import: on their own they claim no file, so Inkscape
+// never meets their dialog when it opens a file by its suffix (and a headless run never aborts on it).
+TEST_F(InkscapeImport, SettingsTypesClaimNoFile) {
+    for (const char* suffix : {"plt", "hpg", "hpgl", "gpgl"}) unlink((box_->Profile() + "/extensions/vk-plotimport-" + suffix + ".inx").c_str());
+    InstallSpy();
+    for (const char* suffix : {"plt", "hpg", "hpgl", "gpgl"}) unlink((box_->Profile() + "/extensions/vk-plotimport-" + suffix + ".inx").c_str());
+    for (const char* suffix : {"plt", "hpg", "gpgl"}) {
+        SCOPED_TRACE(suffix);
+        const std::string file = box_->Copy(kSamples + std::string("drawing.plt"), std::string("drawing.") + suffix);
+        RunResult run;
+        EXPECT_EQ(OpenAndExport(file, &run), "");
+        EXPECT_NE(run.status, 133) << "Inkscape tried to show a dialog";
+        EXPECT_FALSE(FileExists(box_->File("spy.args")));
+    }
+}
+
+}  // namespace
+}  // namespace inkscapetest
