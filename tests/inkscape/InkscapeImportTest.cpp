@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 
@@ -24,13 +25,21 @@ protected:
         inkscape_ = FindInkscape();
         if (inkscape_.empty()) GTEST_SKIP() << "Inkscape is not installed (apt-get install inkscape): not tested";
         box_ = std::make_unique<Sandbox>();
-        Install(PLOTIMPORT_PROGRAM);
+        // VK_INKSCAPE_INSTALLER names an installed script, which runs the plotimport installed beside it.
+        const char* installed = std::getenv("VK_INKSCAPE_INSTALLER");
+        if (installed != nullptr && *installed != '\0') {
+            const RunResult r = RunProgram({installed, "--profile", box_->Profile()}, box_->Path());
+            ASSERT_EQ(r.status, 0) << r.err;
+        } else {
+            Install(PLOTIMPORT_PROGRAM);
+        }
     }
 
+    // The per-user install, the way the README gives it, with this plotimport written in.
     void Install(const std::string& plotimport) {
-        const RunResult r = RunProgram({std::string(VK_INKSCAPE_DIR) + "/plotimport-inkscape-install", "--plotimport", plotimport,
-                                 "--profile", box_->Profile()},
-                                box_->Path());
+        const RunResult r = RunProgram({std::string(VK_INKSCAPE_DIR) + "/plotimport-inkscape-install", "--plotimport",
+                                        plotimport, "--profile", box_->Profile()},
+                                       box_->Path());
         ASSERT_EQ(r.status, 0) << r.err;
     }
 
