@@ -6,6 +6,7 @@
 
 #include <vk/Vk.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -38,7 +39,7 @@ private:
 
 struct WalkTotals {
     long paths = 0;
-    long points = 0;
+    std::int64_t points = 0;
 };
 
 unsigned long ReadComponent(void* component, WalkTotals* totals) {
@@ -103,9 +104,10 @@ int RunImport(const std::uint8_t* data, std::size_t size) {
     WalkTotals totals;
     Check(VkGiTracePath(layer, 0xFF, &totals, ReadPath) == 0, "the walk over the imported paths failed");
     Check((result == 1) == (totals.paths == 0), "an import that drew paths reported nothing drawn, or vice versa");
-    // The allowance is kMaxImportHandOvers plus one per byte, and every hand-over stores at most two points
-    // (the first segment of a path stores its start as well).
-    const long allowance = vk::kMaxImportHandOvers + static_cast<long>(size);
+    // The allowance is kMaxImportHandOvers plus kHandOversPerByte for every byte of the file, and every
+    // hand-over stores at most two points (the first segment of a path or component stores its start as well).
+    const std::int64_t allowance =
+        vk::kMaxImportHandOvers + vk::kHandOversPerByte * static_cast<std::int64_t>(size);
     Check(totals.points <= 2 * allowance, "an import stored more points than its limit allows");
 
     VkGiDeleteAllDocuments();
