@@ -503,15 +503,15 @@ const LanguageTexts kLanguages[] = {
     {"de_DE", 1252, "Plot-Datei importieren...", "Import-Plot-Datei auswählen", "Schrittgröße", "OK",
      "Wählen Sie die Schrittgröße aus.", true,
      {"Dokument nicht vorhanden. Legen Sie vor der Ausführung ein Dokument an.",
-      "Die ausgewählte Ebene kann nicht bearbeitet werden.", "Die Plot-Datei kann nicht ordnungsgeäß gelesen werden.",
+      "Die ausgewählte Ebene kann nicht bearbeitet werden.", "Die Plot-Datei kann nicht ordnungsgemäß gelesen werden.",
       "Ungültiger Pfad", "Ein Fehler ist aufgetreten.",
-      "Data kann nicht gelesen werden, da die von Adobe Illustrator zugelassene max. Bildgrösse überschritten "
+      "Daten können nicht gelesen werden, da die von Adobe Illustrator zugelassene max. Bildgrösse überschritten "
       "wurde."}},
     {"it_IT", 1252, "Importare il file del tracciato...", "Selezionare Importa file del tracciato",
      "Spessore taglio", "OK", "Seleziona lo spessore taglio.", true,
      {"Il documento non esiste. Crearne uno prima di procedere.", "Impossibile modificare il livello selezionato.",
       "Impossibile leggere correttamente il file del tracciato.", "Percorso non valido", "Si è verificato un errore.",
-      "Impossibile leggere i dati, perchè le dimensioni delle immagini sono superiori a quelle massime consentite da "
+      "Impossibile leggere i dati, perché le dimensioni delle immagini sono superiori a quelle massime consentite da "
       "Adobe Illustrator."}},
     {"es_ES", 1252, "Importar archivo de ploteo...", "Seleccionar Importar archivo de ploteo", "Tamaño de paso.",
      "Aceptar", "Seleccionar el tamaño de paso.", true,
@@ -522,8 +522,10 @@ const LanguageTexts kLanguages[] = {
       "Illustrator."}},
     {"ru_RU", 1251, "Импортировать файл построения...", "Выбрать файл построения вывода", "Размер шага", "OK",
      "Выберите размер шага.", true,
-     {"Документ не существует. Перед выполнением создайте документ.", "Не удает ся изменить выбранный слой.",
-      "Не удает ся правильно прочитать файл построения.", "Нет действительного контура", "Произошла ошибка.", ""}},
+     {"Документ не существует. Перед выполнением создайте документ.", "Не удаётся изменить выбранный слой.",
+      "Не удаётся правильно прочитать файл построения.", "Нет действительного контура", "Произошла ошибка.",
+      "Не удаётся прочитать данные, так как они выходят за пределы максимальных размеров изображения, допустимых в "
+      "Adobe Illustrator."}},
     {"ja_JP", 932, "プロットファイルを読み込み...", "読み込むプロットファイルの選択", "ステップサイズの選択", "OK",
      "ステップサイズを選択してください。", false,
      {"ドキュメントがありません。ドキュメント作成後実行してください。", "選択しているレイヤーは編集できません。",
@@ -558,6 +560,43 @@ TEST_F(ImportTest, MessagesInEveryLanguage) {
         host_->NewDocument().canvas.right = H(5.0);
         ImportQuietly(triangle, 0.025);
         expectAlert(6);
+    }
+}
+
+// The words that once carried typing slips, as the bytes of their language's code page, independent of the
+// conversion the build and the tests above share: German and Italian in 1252, Russian in 1251.
+TEST_F(ImportTest, MendedWordsReachTheUserInTheirCodePage) {
+    struct Case {
+        const char* locale;
+        int message;
+        const char* bytes;  // part of the alert
+    };
+    const Case cases[] = {
+        {"de_DE", 3, "ordnungsgem\xE4\xDF gelesen"},
+        {"de_DE", 6, "Daten k\xF6nnen nicht gelesen"},
+        {"it_IT", 6, "i dati, perch\xE9 le"},
+        {"ru_RU", 2, "\xCD\xE5 \xF3\xE4\xE0\xB8\xF2\xF1\xFF \xE8\xE7"},  // Не удаётся из(менить)
+        {"ru_RU", 3, "\xCD\xE5 \xF3\xE4\xE0\xB8\xF2\xF1\xFF \xEF\xF0"},  // Не удаётся пр(авильно)
+        {"ru_RU", 6, "\xCD\xE5 \xF3\xE4\xE0\xB8\xF2\xF1\xFF \xEF\xF0\xEE\xF7\xE8\xF2\xE0\xF2\xFC"},  // ... прочитать
+    };
+    const std::string triangle = dir_.Write("triangle.plt", kTriangle);
+    const std::string empty = dir_.Write("empty.plt", "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " message " + std::to_string(c.message));
+        SetLocales("en_US", c.locale);
+        if (c.message == 2) {
+            host_->NewDocument().currentLayer->editable = false;
+            ImportQuietly(triangle, 0.025);
+        } else if (c.message == 3) {
+            host_->NewDocument();
+            ImportQuietly(empty, 0.025);
+        } else {
+            host_->NewDocument().canvas.right = H(5.0);
+            ImportQuietly(triangle, 0.025);
+        }
+        ASSERT_EQ(host_->Alerts().size(), 1u);
+        EXPECT_NE(host_->Alerts()[0].find(c.bytes), std::string::npos) << host_->Alerts()[0];
+        host_->ClearAlerts();
     }
 }
 

@@ -89,10 +89,10 @@ TEST(PlotImportErrors, TheMessageComesInTheHostLanguageAsUtf8) {
     const std::pair<const char*, const char*> cases[] = {
         {"en_US", "Unable to read the plot file correctly."},
         {"fr_FR", "Impossible de lire le fichier d'impression correctement."},
-        {"de_DE", "Die Plot-Datei kann nicht ordnungsgeäß gelesen werden."},
+        {"de_DE", "Die Plot-Datei kann nicht ordnungsgemäß gelesen werden."},
         {"it_IT", "Impossibile leggere correttamente il file del tracciato."},
         {"es_ES", "Imposible leer correctamente el archivo de ploteo."},
-        {"ru_RU", "Не удает ся правильно прочитать файл построения."},
+        {"ru_RU", "Не удаётся правильно прочитать файл построения."},
         {"ja_JP", "プロットファイルを正常に読み込めませんでした。"},
     };
     ScratchDir dir;
