@@ -228,6 +228,15 @@ PluginEntry& Host::LoadPlugin(const std::string& modulePath) {
     return *plugins_.back();
 }
 
+PluginEntry& Host::LinkPlugin(const std::string& modulePath, PluginEntryPoint entry) {
+    if (entry == nullptr) throw HostError("no entry point for " + modulePath);
+    auto plugin = std::make_unique<PluginEntry>();
+    plugin->modulePath = modulePath;
+    plugin->entry = entry;
+    plugins_.push_back(std::move(plugin));
+    return *plugins_.back();
+}
+
 void Host::ClosePlugin(PluginEntry& plugin) {
     for (auto it = plugins_.begin(); it != plugins_.end(); ++it) {
         if (it->get() != &plugin) continue;

@@ -80,7 +80,7 @@ public:
     std::string modulePath;
     std::string entryName;         // from the property list
     PluginEntryPoint entry = nullptr;
-    void* library = nullptr;       // dlopen handle
+    void* library = nullptr;       // dlopen handle; none for a module linked into the program
     void* globals = nullptr;       // the module's slot between messages
     std::string name;              // set by the module through SP Plug-ins Suite
 };
@@ -150,6 +150,9 @@ public:
     // Reads the module's property list from its resources, loads it and resolves the entry point it names.
     // Throws HostError when any of that fails.
     PluginEntry& LoadPlugin(const std::string& modulePath);
+    // Takes in a module linked into the program: its messages go to `entry` directly, with no library to load
+    // and no property list to read. `modulePath` is the file the module is told it lives in.
+    PluginEntry& LinkPlugin(const std::string& modulePath, PluginEntryPoint entry);
     // Closes the module's library (without sending anything) and forgets it.
     void ClosePlugin(PluginEntry& plugin);
     const std::vector<std::unique_ptr<PluginEntry>>& Plugins() const { return plugins_; }

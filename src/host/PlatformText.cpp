@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace vkhost {
@@ -19,9 +20,18 @@ const char* CharsetName(int codePage) {
     }
 }
 
+// A C library without the Windows name of the Japanese code page (the one of WebAssembly) has its base,
+// Shift_JIS, which holds every text the plug-in shows.
+iconv_t Open(const char* to, const char* from) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd != reinterpret_cast<iconv_t>(-1)) return cd;
+    const auto base = [](const char* name) { return std::strcmp(name, "CP932") == 0 ? "SHIFT_JIS" : name; };
+    return iconv_open(base(to), base(from));
+}
+
 std::optional<std::string> Convert(const std::string& in, const char* from, const char* to) {
     if (from == nullptr || to == nullptr) return std::nullopt;
-    iconv_t cd = iconv_open(to, from);
+    iconv_t cd = Open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
     std::string out;
     std::vector<char> source(in.begin(), in.end());

@@ -1,6 +1,8 @@
 // The parameter formats and the command table of both dialects.
 #include "interpreter/CommandTable.h"
 
+#include <cstddef>
+
 namespace vk {
 
 namespace {

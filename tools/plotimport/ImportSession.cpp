@@ -2,12 +2,9 @@
 #include "ImportSession.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 
 #include "host/Host.h"
 #include "host/PlatformText.h"
@@ -33,11 +30,6 @@ std::string FourCharText(int code) {
     else
         std::snprintf(text, sizeof text, "%d", code);
     return text;
-}
-
-bool IsFile(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // The path the import command is given. One too long for its buffer is handed over as the descriptor of
@@ -74,26 +66,7 @@ void SetSettingPreferences(vkhost::Host& host, const PlotterSettings& settings) 
 
 }  // namespace
 
-// The module is looked for where an installation puts it relative to the program (so a moved prefix keeps
-// working), then beside the program, and in the build tree only by the program the build made there: an
-// installed copy must never pick up a module from a build tree that happens to exist on the machine.
-std::string ModulePath() {
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return PLOTIMPORT_MODULE_BUILD_PATH;
-    const std::string program(self, static_cast<std::size_t>(n));
-    const std::string dir = program.substr(0, program.find_last_of('/') + 1);
-    const std::string installed = dir + PLOTIMPORT_MODULE_INSTALL_DIR "/" PLOTIMPORT_MODULE_NAME;
-    if (IsFile(installed)) return installed;
-    const std::string beside = dir + PLOTIMPORT_MODULE_NAME;
-    if (IsFile(beside)) return beside;
-    char built[PATH_MAX];
-    if (realpath(PLOTIMPORT_BUILD_PROGRAM, built) != nullptr && program == built)
-        return PLOTIMPORT_MODULE_BUILD_PATH;
-    return installed;
-}
-
-ImportSession::ImportSession() = default;
+ImportSession::ImportSession(const ImportModule& module) : module_(module) {}
 ImportSession::~ImportSession() = default;
 
 ImportOutcome ImportSession::Run(const ImportRequest& request) {
@@ -110,7 +83,7 @@ ImportOutcome ImportSession::Run(const ImportRequest& request) {
         host.SetRealPreference(kPreferencePrefix, "DeliveryStepSize", request.stepSize);
         SetSettingPreferences(host, request.settings);
 
-        vkhost::PluginEntry& module = host.LoadPlugin(ModulePath());
+        vkhost::PluginEntry& module = module_.Attach(host);
         if (const int code = host.Startup(module); code != 0) {
             outcome.message = "the import module failed to start (host code " + FourCharText(code) + ")";
             return outcome;
@@ -121,6 +94,7 @@ ImportOutcome ImportSession::Run(const ImportRequest& request) {
         if (!host.Alerts().empty()) {
             // The command shows its messages only when it fails.
             const std::string& text = host.Alerts().front();
+            outcome.alert = text;
             const auto utf8 = vkhost::PlatformTextToUtf8(text, host.PlatformCodePage());
             outcome.message = utf8 ? *utf8 : text;
             if (outcome.message.empty()) outcome.message = "the import failed";
@@ -133,7 +107,7 @@ ImportOutcome ImportSession::Run(const ImportRequest& request) {
         if (outcome.ok && request.wantDocument) {
             DocumentApi api;
             std::string missing;
-            if (!ResolveDocumentApi(module.library, api, missing)) {
+            if (!module_.ResolveApi(module, api, missing)) {
                 outcome.ok = false;
                 outcome.message = "the import module does not export " + missing;
             } else if (const unsigned long code = ReadActiveDocument(api, outcome.document, missing); code != 0) {

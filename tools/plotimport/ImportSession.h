@@ -6,6 +6,7 @@
 #define PLOTIMPORT_IMPORTSESSION_H
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "HostDrawing.h"
@@ -14,7 +15,8 @@
 
 namespace vkhost {
 class Host;
-}
+class PluginEntry;
+}  // namespace vkhost
 
 namespace plotimport {
 
@@ -30,7 +32,31 @@ struct ImportOutcome {
     bool ok = false;
     // When not ok: the import command's message converted to UTF-8, or the host's own explanation.
     std::string message;
+    // The import command's message as the host received it (8-bit platform text); empty when it showed none.
+    std::string alert;
     VifSnapshot document;
+};
+
+// How a session reaches the import module: it makes the module known to the host and finds the module's
+// document API.
+class ImportModule {
+public:
+    virtual ~ImportModule() = default;
+    // Throws vkhost::HostError when the module cannot be taken in.
+    virtual vkhost::PluginEntry& Attach(vkhost::Host& host) const = 0;
+    // On failure `missing` names the first function not found.
+    virtual bool ResolveApi(const vkhost::PluginEntry& module, DocumentApi& api, std::string& missing) const = 0;
+};
+
+// The module file, loaded at run time; its document API is found by the functions' exported names.
+class ModuleFile : public ImportModule {
+public:
+    explicit ModuleFile(std::string path) : path_(std::move(path)) {}
+    vkhost::PluginEntry& Attach(vkhost::Host& host) const override;
+    bool ResolveApi(const vkhost::PluginEntry& module, DocumentApi& api, std::string& missing) const override;
+
+private:
+    std::string path_;
 };
 
 // The module file: beside the program, or where the build put it.
@@ -38,7 +64,7 @@ std::string ModulePath();
 
 class ImportSession {
 public:
-    ImportSession();
+    explicit ImportSession(const ImportModule& module);
     ~ImportSession();
     ImportSession(const ImportSession&) = delete;
     ImportSession& operator=(const ImportSession&) = delete;
@@ -48,6 +74,7 @@ public:
     const Drawing& HostArt() const { return art_ ? static_cast<const Drawing&>(*art_) : nothing_; }
 
 private:
+    const ImportModule& module_;
     std::unique_ptr<vkhost::Host> host_;
     std::unique_ptr<HostDrawing> art_;
     PathList nothing_;

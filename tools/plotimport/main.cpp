@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
     request.stepSize = o.stepSize;
     request.locale = o.locale;
     request.wantDocument = o.format == OutputFormat::kJson || o.stats;
-    ImportSession session;
+    const ModuleFile module(ModulePath());
+    ImportSession session(module);
     const ImportOutcome outcome = session.Run(request);
     if (!outcome.ok) return Fail(name + ": " + outcome.message);
 

@@ -1,0 +1,44 @@
+// The linked import module.
+#include "LinkedModule.h"
+
+#include "host/Host.h"
+
+extern "C" int PluginMain(const char* caller, const char* selector, void* message);
+
+namespace vkweb {
+
+namespace {
+
+// The file the module is told it lives in; nothing is read from it while the import runs without dialogs.
+constexpr const char kModulePath[] = "/vkplotimport";
+
+}  // namespace
+
+vkhost::PluginEntry& LinkedModule::Attach(vkhost::Host& host) const {
+    return host.LinkPlugin(kModulePath, &PluginMain);
+}
+
+bool LinkedModule::ResolveApi(const vkhost::PluginEntry&, plotimport::DocumentApi& api, std::string&) const {
+    api.GetActiveDocumentIndex = &VkGiGetActiveDocumentIndex;
+    api.GetLayerCount = &VkGiGetLayerCount;
+    api.GetLayer = &VkGiGetLayer;
+    api.GetLayerName = &VkGiGetLayerName;
+    api.GetLayerColor = &VkGiGetLayerColor;
+    api.GetLayerColorName = &VkGiGetLayerColorName;
+    api.GetArtFirstChild = &VkGiGetArtFirstChild;
+    api.GetArtSibling = &VkGiGetArtSibling;
+    api.GetArtType = &VkGiGetArtType;
+    api.GetArtBounds = &VkGiGetArtBounds;
+    api.GetPathSegmentCount = &VkGiGetPathSegmentCount;
+    api.GetPathSegment = &VkGiGetPathSegment;
+    api.GetBezierPoint = &VkGiGetBezierPoint;
+    api.GetArcPoint = &VkGiGetArcPoint;
+    api.GetPathClosed = &VkGiGetPathClosed;
+    api.GetPathClockWise = &VkGiGetPathClockWise;
+    api.GetPathColor = &VkGiGetPathColor;
+    api.GetPathColorName = &VkGiGetPathColorName;
+    api.GetPathAttrFlag = &VkGiGetPathAttrFlag;
+    return true;
+}
+
+}  // namespace vkweb

@@ -1,0 +1,7 @@
+#include "ReportJson.h"
+
+namespace vkweb {
+
+std::string LastImportReportJson() { return "null"; }
+
+}  // namespace vkweb
