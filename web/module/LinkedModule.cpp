@@ -2,6 +2,7 @@
 #include "LinkedModule.h"
 
 #include "host/Host.h"
+#include "plugin/Plugin.h"
 
 extern "C" int PluginMain(const char* caller, const char* selector, void* message);
 
@@ -15,6 +16,10 @@ constexpr const char kModulePath[] = "/vkplotimport";
 }  // namespace
 
 vkhost::PluginEntry& LinkedModule::Attach(vkhost::Host& host) const {
+    // A loaded module starts with the flags of a fresh load; the linked one is given them again for each
+    // host, which is new for each import, as it would be for a module loaded anew.
+    vkplugin::gUnloaded = 1;
+    vkplugin::gMenusInstalled = false;
     return host.LinkPlugin(kModulePath, &PluginMain);
 }
 

@@ -1,5 +1,6 @@
 // The import module linked into the program (WebAssembly has no run-time loading): the stand-in host sends
 // its messages to the module's entry point directly, and the module's document API is its own functions.
+// One host takes it in at a time.
 #ifndef VKWEB_LINKEDMODULE_H
 #define VKWEB_LINKEDMODULE_H
 
