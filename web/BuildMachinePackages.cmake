@@ -6,7 +6,12 @@ find_path(VK_NLOHMANN_JSON_PARENT nlohmann/json.hpp PATHS /usr/include /usr/loca
 set(vk_json_package ${CMAKE_BINARY_DIR}/build-machine-packages/nlohmann_json)
 file(MAKE_DIRECTORY ${vk_json_package}/include)
 file(CREATE_LINK ${VK_NLOHMANN_JSON_PARENT}/nlohmann ${vk_json_package}/include/nlohmann SYMBOLIC)
-file(STRINGS ${VK_NLOHMANN_JSON_PARENT}/nlohmann/json.hpp vk_json_version_lines
+# The version macros are in json.hpp or, since 3.11, in a header of their own.
+set(vk_json_version_header ${VK_NLOHMANN_JSON_PARENT}/nlohmann/detail/abi_macros.hpp)
+if(NOT EXISTS ${vk_json_version_header})
+  set(vk_json_version_header ${VK_NLOHMANN_JSON_PARENT}/nlohmann/json.hpp)
+endif()
+file(STRINGS ${vk_json_version_header} vk_json_version_lines
      REGEX "#define NLOHMANN_JSON_VERSION_(MAJOR|MINOR|PATCH) [0-9]+")
 string(REGEX REPLACE ".*MAJOR ([0-9]+).*MINOR ([0-9]+).*PATCH ([0-9]+).*" "\\1.\\2.\\3" vk_json_version
        "${vk_json_version_lines}")
