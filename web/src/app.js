@@ -66,7 +66,7 @@
   let importNumber = 0;
 
   function options() {
-    const o = { stepSize: Number($('step').value), locale: localeFor(navigator.language) };
+    const o = { stepSize: Number($('step').value), locale: self.VkImportApi.localeFor(navigator.language) };
     if ($('dialect').value) o.dialect = $('dialect').value;
     const w = Number($('media-width').value), h = Number($('media-height').value);
     if (w > 0) o.mediaWidth = w;
@@ -74,12 +74,6 @@
     if ($('initialise').checked) o.initialise = true;
     if ($('pen-layers').checked) o.penLayers = true;
     return o;
-  }
-
-  const LOCALES = ['en_US', 'fr_FR', 'de_DE', 'it_IT', 'es_ES', 'ru_RU', 'ja_JP'];
-  function localeFor(tag) {
-    const language = String(tag || '').toLowerCase().split(/[-_]/)[0];
-    return LOCALES.find((name) => name.startsWith(language + '_')) || 'en_US';
   }
 
   // ---- status ----
@@ -90,7 +84,8 @@
   function showProgress(read, total) {
     $('progress').max = Math.max(total, 1);
     $('progress').value = read;
-    $('progress-text').textContent = read >= total ? 'Drawing…' : 'Reading ' + megabytes(read) + ' of ' + megabytes(total);
+    $('progress-text').textContent =
+      read >= total ? 'Drawing…' : 'Reading ' + megabytes(read) + ' of ' + megabytes(total);
   }
 
   function showBusy(on) {
@@ -164,7 +159,9 @@
       const doc = parser.parseFromString('<svg xmlns="' + SVG_NS + '">' + chunk.replace(/<\/g>[\s\S]*$/, '') + '</svg>',
                                          'image/svg+xml');
       const fragment = document.createDocumentFragment();
-      for (const path of Array.from(doc.documentElement.children)) if (path.localName === 'path') fragment.appendChild(document.importNode(path, true));
+      for (const path of Array.from(doc.documentElement.children)) {
+        if (path.localName === 'path') fragment.appendChild(document.importNode(path, true));
+      }
       art.appendChild(fragment);
       if (end < 0) break;
       at = svgText.indexOf('<path', end);
@@ -264,7 +261,8 @@
       d += 'M' + x0 + ' ' + y0 + 'L' + x1 + ' ' + y1;
     }
     $('travel').setAttribute('d', d);
-    $('replay-text').textContent = k + ' of ' + count + ' paths cut; pen-up travel ' + (travel * MM_PER_POINT).toFixed(3) + ' mm';
+    $('replay-text').textContent =
+      k + ' of ' + count + ' paths cut; pen-up travel ' + (travel * MM_PER_POINT).toFixed(3) + ' mm';
   }
 
   // ---- zoom and pan ----

@@ -61,8 +61,10 @@
 
   // Imports the plot file. options: stepSize (mm, default 0.025), locale (a host locale name), dialect
   // ('auto', 'hpgl', 'gpgl'), mediaWidth and mediaHeight (mm, both or neither), initialise, penLayers
-  // (booleans); an option left out is not given to the import command. Returns { ok: true, svg, figures, ends, report } or
-  // { ok: false, code, message, report }.
+  // (booleans); an option left out is not given to the import command. Returns
+  // { ok: true, svg, figures, ends, report } or { ok: false, code, message, result, report }: code is the
+  // number of the command's message (1 to 6; 7 and 8 for failures after or around the import), result the
+  // importer's own result code.
   function importPlotFile(module, bytes, options, onRead) {
     const o = options || {};
     provideInput(module, bytes, onRead);
@@ -73,7 +75,9 @@
                                o.mediaHeight || 0, o.initialise ? 1 : 0, o.penLayers ? 1 : 0))));
     module.FS.unlink(INPUT);
     const report = JSON.parse(text(module, TEXT.report) || 'null');
-    if (code !== 0) return { ok: false, code, message: text(module, TEXT.message), report };
+    if (code !== 0) {
+      return { ok: false, code, message: text(module, TEXT.message), result: report ? report.result : null, report };
+    }
     const count = module._vkimport_path_count() >>> 0;
     const at = module._vkimport_path_ends() >>> 0;
     const ends = new Float64Array(module.HEAPF64.buffer, at, count * 4).slice();

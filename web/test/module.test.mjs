@@ -98,6 +98,7 @@ describe('a failed import', () => {
         // The command's message 3: the plot file could not be read.
         assert.equal(result.code, 3);
         assert.equal(result.message, nativeMessage(native, input));
+        assert.notEqual(result.result, 0);
       });
     }
   }
@@ -106,6 +107,31 @@ describe('a failed import', () => {
     importFile(scratchFile('failed.plt', ''), {});
     assertSameAsNative(samples[0], {}, []);
   });
+});
+
+test('a file that draws nothing: the importer\'s own result says so', () => {
+  const result = importFile(scratchFile('nothing.plt', 'IN;SP1;PU100,100;'), {});
+  assert.equal(result.result, 1);  // nothing drawn with the pen down
+  assert.equal(result.report.bytesRead, 17);
+});
+
+describe('the report\'s warnings name what the drawing does not show', () => {
+  const cases = [
+    ['a label', 'IN;PD0,0,100,100;LBHello\x03;', [/^LB: 1 text command not drawn \(first at byte 17\)$/]],
+    ['two fills', 'IN;PD0,0,100,100;FT1;RA200,200;PU;', [/^FT: 1 fill command/, /^RA: 1 fill command/]],
+    ['bytes of no command', 'IN;PD0,0,100,100;ZZ1;', [/^4 bytes formed no command \(first at byte 17\)$/]],
+    ['a label open at the end', 'IN;PD0,0,100,100;LBno end', [/^LB: 1 text/, /^a label took in the rest of the file/]],
+    ['commands that only set state', 'IN;SP1;VS10;PD0,0,100,100;', []],
+  ];
+  for (const [name, content, expected] of cases) {
+    test(name, () => {
+      const result = importFile(scratchFile('warnings.plt', content), {});
+      assert.ok(result.ok, result.message);
+      const warnings = result.report.warnings;
+      assert.equal(warnings.length, expected.length, JSON.stringify(warnings));
+      expected.forEach((pattern, i) => assert.match(warnings[i], pattern));
+    });
+  }
 });
 
 test('a browser language picks the host locale of its language, English otherwise', () => {

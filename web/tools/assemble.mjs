@@ -1,4 +1,5 @@
-// Writes the page as one HTML file: the style, the page's script, the import worker's source (the module's
+// Writes the page as one HTML file: the style, the page's script (with the module interface's helpers), the
+// import worker's source (the module's
 // JavaScript, its interface and the worker) and the module's wasm bytes inside it, and a Content-Security-
 // Policy that lets the page run its own two inline blocks, compile WebAssembly and start a worker from its
 // own text, and nothing else: no requests, no other scripts.
@@ -25,7 +26,8 @@ function inlinable(name, text) {
 }
 
 const style = inlinable('style.css', read(join(sourceDir, 'style.css')));
-const app = inlinable('app.js', read(join(sourceDir, 'app.js')));
+const app = inlinable('the page script',
+                      [read(join(sourceDir, 'import-api.js')), read(join(sourceDir, 'app.js'))].join('\n;\n'));
 const worker = inlinable('the worker', [read(moduleJs), read(join(sourceDir, 'import-api.js')),
                                         read(join(sourceDir, 'worker.js'))].join('\n;\n'));
 const wasm = readFileSync(moduleWasm).toString('base64');
