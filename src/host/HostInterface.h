@@ -224,6 +224,8 @@ struct ArtSuite {
     HostErr (*GetArtFirstChild)(ArtHandle art, ArtHandle* child);  // null when there is none
     HostErr (*GetArtSibling)(ArtHandle art, ArtHandle* sibling);   // the next art below; null at the end
     HostErr (*GetArtBounds)(ArtHandle art, HostRect* bounds);
+    // Names the art (a copy of the zero-terminated text; an empty text removes the name).
+    HostErr (*SetArtName)(ArtHandle art, const char* name);
 };
 
 struct DocumentSuite {

@@ -441,6 +441,19 @@ std::unique_ptr<Art> Art::Detach() {
     return self;
 }
 
+const std::string& Art::Name() const {
+    static const std::string kUnnamed;
+    return name_ ? *name_ : kUnnamed;
+}
+
+void Art::SetName(const std::string& name) {
+    if (name.empty()) {
+        name_.reset();
+    } else {
+        name_ = std::make_unique<std::string>(name);
+    }
+}
+
 std::optional<HostRect> Art::Bounds() const {
     std::optional<HostRect> r;
     auto add = [&r](const HostRect& b) { r = r ? Unite(*r, b) : b; };

@@ -107,6 +107,9 @@ public:
     void SetStyle(const PathStyle& style);
     void SetStyle(std::shared_ptr<const PathStyle> style) { style_ = std::move(style); }
     const std::shared_ptr<const PathStyle>& SharedStyle() const { return style_; }
+    // The art's name (SetArtName); empty unless one was given.
+    const std::string& Name() const;
+    void SetName(const std::string& name);
     // The host command whose NewArt made this art; 0 for art made otherwise. Undoing that command removes
     // the art, so its own changes during the command need no undo steps.
     std::uint64_t createdInCommand = 0;
@@ -132,6 +135,8 @@ private:
     ArtType type_;
     Art* parent_ = nullptr;
     std::shared_ptr<const PathStyle> style_;
+    // Out of line: few arts have a name, and an unnamed art pays one pointer for it.
+    std::unique_ptr<std::string> name_;
     // An importer places thousands of arts one by one on top of the same group. Inserting each at the front
     // of the list would move the whole list every time, so those arts wait in placedOnTop_ (in the order
     // placed, the topmost last) and join children_ in one move when the list is next read in order. The

@@ -119,6 +119,14 @@ HostErr GetArtSibling(ArtHandle art, ArtHandle* sibling) {
     *sibling = art->NextSibling();
     return kNoErr;
 }
+HostErr SetArtName(ArtHandle art, const char* name) {
+    if (const HostErr e = Injected("SetArtName")) return e;
+    if (!Art::IsLive(art) || name == nullptr) return kErrBadParameter;
+    if (H().NeedsUndo(*art)) H().RecordUndo([art, old = art->Name()] { art->SetName(old); });
+    art->SetName(name);
+    return kNoErr;
+}
+
 HostErr GetArtBounds(ArtHandle art, HostRect* bounds) {
     if (const HostErr e = Injected("GetArtBounds")) return e;
     if (!Art::IsLive(art) || bounds == nullptr) return kErrBadParameter;
@@ -410,7 +418,7 @@ const AccessSuite kAccess{};
 const PluginsSuite kPlugins = {SetPluginName, GetPluginFilePath};
 const NotifierSuite kNotifier = {AddNotifier};
 const ContextSuite kContext = {PushAppContext, PopAppContext, GetPlatformAppWindow};
-const ArtSuite kArt = {NewArt, GetFirstArtOfLayer, GetArtFirstChild, GetArtSibling, GetArtBounds};
+const ArtSuite kArt = {NewArt, GetFirstArtOfLayer, GetArtFirstChild, GetArtSibling, GetArtBounds, SetArtName};
 const DocumentSuite kDocument = {GetDocumentFileSpecification, GetMaxCanvasBounds};
 const MenuSuite kMenu = {CountMenuGroups, GetNthMenuGroup, GetMenuGroupName,
                          AddMenuItem,     AddMenuGroupAsSubMenu, AddMenuGroup};

@@ -167,6 +167,24 @@ bool SameWord(const char* a, const char* b) {
     return *a == *b;
 }
 
+// Each of the import's first `layers` VIF layers (one per pen) into a group of its own inside the import group,
+// named as the layer ("Pen N"); each group goes on top of the ones before it, as the paths inside it do.
+void DrawPenLayers(ImportTarget& target, unsigned int layers) {
+    for (unsigned int index = 0; index < layers; ++index) {
+        void* vifLayer = nullptr;
+        if (VkGiGetLayer(&vifLayer, static_cast<short>(index)) != 0) throw ImportFailure{5};
+        char name[256] = "";
+        if (VkGiGetLayerName(vifLayer, name) != 0) throw ImportFailure{5};
+        ImportTarget pen;
+        if (ArtSuite()->NewArt(vkhost::kArtGroup, vkhost::kPlaceFirstChild, target.group, &pen.group) != kNoErr ||
+            ArtSuite()->SetArtName(pen.group, name) != kNoErr)
+            throw ImportFailure{5};
+        const unsigned long traced = VkGiTracePath(vifLayer, kTraceMask, &pen, DrawPath);
+        if (traced == 6) throw ImportFailure{6};
+        if (traced != 0) throw ImportFailure{5};
+    }
+}
+
 }  // namespace
 
 VKIMPORTSETTINGS ReadImportSettings() {
@@ -179,6 +197,20 @@ VKIMPORTSETTINGS ReadImportSettings() {
         if (SameWord(dialect, "hpgl")) settings.dialect = VK_IM_DIALECT_HPGL;
         if (SameWord(dialect, "gpgl")) settings.dialect = VK_IM_DIALECT_GPGL;
     }
+    // Media only with both sides given, finite and positive.
+    double width = 0.0, height = 0.0;
+    if (PreferenceSuite()->GetRealPreference(kPreferencePrefix, "DeliveryMediaWidth", &width) == kNoErr &&
+        PreferenceSuite()->GetRealPreference(kPreferencePrefix, "DeliveryMediaHeight", &height) == kNoErr &&
+        std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0) {
+        settings.mediaWidth = width;
+        settings.mediaHeight = height;
+    }
+    bool on = false;
+    if (PreferenceSuite()->GetBooleanPreference(kPreferencePrefix, "DeliveryInitialise", &on) == kNoErr && on)
+        settings.initialised = 1;
+    on = false;
+    if (PreferenceSuite()->GetBooleanPreference(kPreferencePrefix, "DeliveryPenLayers", &on) == kNoErr && on)
+        settings.penLayers = 1;
     return settings;
 }
 
@@ -298,16 +330,22 @@ HostErr RunImport(ImportTarget& target, const char* path, double stepSize, bool 
 
         short documentIndex = -1;
         double step = stepSize;
-        if (!ImportDrewSomething(VkImPLTToVIFWithSettings(path, 0, &documentIndex, &step, &settings, nullptr)))
+        VKIMPORTREPORT report{};
+        report.size = sizeof report;
+        if (!ImportDrewSomething(VkImPLTToVIFWithSettings(path, 0, &documentIndex, &step, &settings, &report)))
             throw ImportFailure{3};
 
         short layerCount = 0;
-        void* vifLayer = nullptr;
         VkGiGetLayerCount(&layerCount);
-        VkGiGetLayer(&vifLayer, 0);
-        const unsigned long traced = VkGiTracePath(vifLayer, kTraceMask, &target, DrawPath);
-        if (traced == 6) throw ImportFailure{6};
-        if (traced != 0) throw ImportFailure{5};
+        if (settings.penLayers == 0) {
+            void* vifLayer = nullptr;
+            VkGiGetLayer(&vifLayer, 0);
+            const unsigned long traced = VkGiTracePath(vifLayer, kTraceMask, &target, DrawPath);
+            if (traced == 6) throw ImportFailure{6};
+            if (traced != 0) throw ImportFailure{5};
+        } else {
+            DrawPenLayers(target, report.layers);
+        }
 
         if (!nonInteractive && CentreImport(target) != 0) throw ImportFailure{5};
     } catch (const ImportFailure& failure) {

@@ -33,7 +33,10 @@ vkhost::HostErr RunImport(ImportTarget& target, const char* path, double stepSiz
                           const VKIMPORTSETTINGS& settings);
 
 // The panel settings from the optional preferences beside "DeliveryStepSize": "DeliveryDialect" ("auto",
-// "hpgl" or "gpgl"). Absent, each setting keeps the firmware's default.
+// "hpgl" or "gpgl"; any other word is "auto"), "DeliveryMediaWidth" and "DeliveryMediaHeight" (millimetres,
+// used when both are finite and positive), "DeliveryInitialise" and "DeliveryPenLayers" (Boolean). Absent,
+// each setting keeps the firmware's default. With pen layers the runner draws each pen's VIF layer into a
+// group of its own in the import group, named "Pen N".
 VKIMPORTSETTINGS ReadImportSettings();
 
 // Trace callback: one VIF path becomes one host path in the target's group. 0, or 4 (no segment), 5 (a failed

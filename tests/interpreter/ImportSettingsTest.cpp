@@ -404,3 +404,89 @@ TEST_F(SettingsTest, AFigureDrawnWithFewerChordsIsReportedWithItsCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each layer of the active document as "name:paths", in order.
+std::string Layers() {
+    short count = 0;
+    EXPECT_EQ(VkGiGetLayerCount(&count), 0u);
+    std::string text;
+    for (short i = 0; i < count; ++i) {
+        void* layer = nullptr;
+        EXPECT_EQ(VkGiGetLayer(&layer, i), 0u);
+        char name[256] = {};
+        EXPECT_EQ(VkGiGetLayerName(layer, name), 0u);
+        int paths = 0;
+        void* art = nullptr;
+        for (VkGiGetArtFirstChild(layer, &art); art != nullptr; VkGiGetArtSibling(art, &art)) ++paths;
+        if (!text.empty()) text += " ";
+        text += std::string(name) + ":" + std::to_string(paths);
+    }
+    return text;
+}
+
+struct PenCase {
+    const char* name;
+    const char* file;
+    const char* layers;        // with pen layers
+    const char* plainLayers;   // without
+};
+
+const PenCase kPenCases[] = {
+    // The layers come in the order the pens first draw; a pen chosen again draws into its layer.
+    {"order_of_first_drawing",
+     "IN;SP2;PA0,0;PD;PA400,0;PU;SP1;PA0,400;PD;PA400,400;PU;SP2;PA0,800;PD;PA400,800;PU;",
+     "Pen 2:2 Pen 1:1", "SVPlotFileLayer:3"},
+    // Before any choice the pen is 1; a pen chosen but never drawing makes no layer.
+    {"pen_one_before_any_choice", "IN;PA0,0;PD;PA400,0;PU;SP5;SP3;PA0,400;PD;PA400,400;PU;", "Pen 1:1 Pen 3:1",
+     "SVPlotFileLayer:2"},
+    // Choosing another pen ends the path being drawn; the pen stays down for the new one.
+    {"choice_inside_a_path", "IN;PA0,0;PD;PA400,0;SP3;PA400,400;PU;", "Pen 1:1 Pen 3:1", "SVPlotFileLayer:1"},
+    // The pen choice inside a polyline-encoded command (":" and a pen number) counts the same.
+    // (PE: the point 10,20, pen 2, the point 10,20 again, all relative, in 8-bit encoding.)
+    {"polyline_pen_choice", "IN;PA0,0;PD;PE\xD3\xE7:\xC3\xD3\xE7;", "Pen 1:1 Pen 2:1", "SVPlotFileLayer:1"},
+    {"gpgl_j", "H\nM0,0\nD400,0\nJ2\nD400,400\nM0,0\n", "Pen 1:1 Pen 2:1", "SVPlotFileLayer:1"},
+};
+
+class PenLayers : public SettingsTest, public ::testing::WithParamInterface<PenCase> {};
+
+TEST_P(PenLayers, PutEachPensPathsIntoALayerOfItsOwn) {
+    const PenCase& c = GetParam();
+    VKIMPORTSETTINGS s = Settings();
+    s.penLayers = 1;
+    VKIMPORTREPORT report = EmptyRecord();
+    EXPECT_EQ(ImportWith(c.file, &s, &report), 0u);
+    EXPECT_EQ(Layers(), c.layers);
+    short count = 0;
+    VkGiGetLayerCount(&count);
+    EXPECT_EQ(report.layers, static_cast<unsigned int>(count));
+    for (unsigned int i = 0; i < report.skippedCount; ++i)
+        EXPECT_STRNE(report.skipped[i].mnemonic, "SP") << "the pen choice has an effect";
+
+    EXPECT_EQ(ImportWith(c.file, nullptr, nullptr), 0u);
+    EXPECT_EQ(Layers(), c.plainLayers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PenLayers, ::testing::ValuesIn(kPenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, PenLayersOfAnImportIntoADocumentComeBeforeItsOwnLayers) {
+    short index = -1;
+    ASSERT_EQ(VkGiCreateDocument(0, &index), 0u);
+    void* mine = nullptr;
+    ASSERT_EQ(VkGiCreateLayer(1, nullptr, &mine), 0u);
+    ASSERT_EQ(VkGiSetLayerName(mine, "Mine"), 0u);
+    VKIMPORTSETTINGS s = Settings();
+    s.penLayers = 1;
+    double step = 0.0;
+    VKIMPORTREPORT report = EmptyRecord();
+    const std::string file = WriteFile("IN;SP1;PA0,0;PD;PA400,0;PU;SP2;PA0,400;PD;PA400,400;PU;");
+    EXPECT_EQ(VkImPLTToVIFWithSettings(file.c_str(), 1, &index, &step, &s, &report), 0u);
+    EXPECT_EQ(Layers(), "Pen 1:1 Pen 2:1 Mine:0");
+    EXPECT_EQ(report.layers, 2u);
+    EXPECT_EQ(report.paths, 2u);
+    EXPECT_EQ(report.points, 4u);
+}
+
+}  // namespace

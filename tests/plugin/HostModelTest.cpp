@@ -300,3 +300,37 @@ TEST(HostModel, PathsGivenTheSameStyleShareItUntilOneChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names given through the Art suite: kept as copies, removed by an empty name, undone with the command for
+// art the command did not make.
+TEST(HostModel, ArtNamesAreCopiedAndUndone) {
+    vkhost::Host host;
+    vkhost::Document& doc = host.NewDocument();
+    const vkhost::ArtSuite* art = nullptr;
+    ASSERT_EQ(host.AcquireSuite("AI Art Suite", 17, reinterpret_cast<const void**>(&art)), 0);
+    Art& layerArt = doc.currentLayer->Group();
+    Art* kept = layerArt.Place(std::make_unique<Art>(vkhost::kArtGroup), vkhost::kPlaceFirstChild);
+    EXPECT_EQ(kept->Name(), "");
+
+    char name[] = "Pen 1";
+    ASSERT_EQ(art->SetArtName(kept, name), 0);
+    name[4] = '2';
+    EXPECT_EQ(kept->Name(), "Pen 1");
+    EXPECT_EQ(art->SetArtName(kept, nullptr), vkhost::kErrBadParameter);
+    Art unlisted(vkhost::kArtGroup);
+    EXPECT_EQ(art->SetArtName(&unlisted, "x"), vkhost::kErrBadParameter);
+    host.UndoCommand();
+    EXPECT_EQ(kept->Name(), "");
+
+    // Steps undone in reverse: renamed, then the name removed, then both undone.
+    ASSERT_EQ(art->SetArtName(kept, "Pen 3"), 0);
+    ASSERT_EQ(art->SetArtName(kept, ""), 0);
+    EXPECT_EQ(kept->Name(), "");
+    ASSERT_EQ(art->SetArtName(kept, "Pen 4"), 0);
+    host.UndoCommand();
+    EXPECT_EQ(kept->Name(), "");
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include <vk/VkIm.h>
 
+#include <limits>
 #include <string>
 
 #include "ModuleHarness.h"
@@ -114,6 +115,109 @@ TEST_F(SettingsImportTest, OtherFailuresStayFailures) {
     ASSERT_EQ(host_->Alerts().size(), 1u);
     EXPECT_EQ(PathsImported(), 0u);
     EXPECT_EQ(LastReport().result, VK_IM_NOTHING_DRAWN);
+}
+
+// Single precision, through a volatile so that the optimiser cannot drop the rounding.
+double H(double mm) {
+    volatile float f = static_cast<float>(mm / 0.35277829);
+    return f;
+}
+
+struct MediaPreferenceCase {
+    const char* name;
+    bool width, height;  // which preferences are there
+    double w, h;
+    double endX, endY;   // millimetres: the end of the line
+};
+
+class MediaPreference : public SettingsImportTest, public ::testing::WithParamInterface<MediaPreferenceCase> {};
+
+TEST_P(MediaPreference, GiveTheHardClipAreaOnlyWhenBothSidesAreGiven) {
+    const MediaPreferenceCase& c = GetParam();
+    if (c.width) host_->SetRealPreference(kPrefix, "DeliveryMediaWidth", c.w);
+    if (c.height) host_->SetRealPreference(kPrefix, "DeliveryMediaHeight", c.h);
+    EXPECT_EQ(ImportQuietly("IN;SC0,100,0,100;PA0,0;PD;PA100,100;PU;"), 0);
+    EXPECT_TRUE(host_->Alerts().empty());
+    ASSERT_EQ(PathsImported(), 1u);
+    const Art& path = *host_->CurrentDocument()->currentLayer->Group().Children()[0]->Children()[0];
+    ASSERT_EQ(path.segments.size(), 2u);
+    EXPECT_EQ(path.segments[1].p.h, H(c.endX));
+    EXPECT_EQ(path.segments[1].p.v, H(c.endY));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Preferences, MediaPreference,
+    ::testing::Values(MediaPreferenceCase{"both", true, true, 100, 50, 100, 50},
+                      // Without media the user range collapses into one plotter unit: a dot.
+                      MediaPreferenceCase{"absent", false, false, 0, 0, 0, 0},
+                      MediaPreferenceCase{"width_only", true, false, 100, 0, 0, 0},
+                      MediaPreferenceCase{"negative", true, true, -100, 50, 0, 0},
+                      MediaPreferenceCase{"not_finite", true, true, 100, std::numeric_limits<double>::infinity(), 0,
+                                          0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsImportTest, InitialisePreferenceEndsTheLabelOfAFileWithoutIn) {
+    const std::string file = "SP1;LBhi\x03PA0,0;PD;PA400,0;PU;";
+    EXPECT_EQ(ImportQuietly(file), 0);
+    EXPECT_EQ(host_->Alerts().size(), 1u) << "the label took in the whole file";
+    EXPECT_EQ(LastReport().labelOpen, 1);
+
+    host_->ClearAlerts();
+    host_->SetBooleanPreference(kPrefix, "DeliveryInitialise", true);
+    EXPECT_EQ(ImportQuietly(file), 0);
+    EXPECT_TRUE(host_->Alerts().empty());
+    const auto& art = host_->CurrentDocument()->currentLayer->Group().Children();
+    ASSERT_EQ(art.size(), 2u);
+    EXPECT_EQ(art[0]->Children().size(), 0u) << "the first import's group stayed empty";
+    EXPECT_EQ(art[1]->Children().size(), 1u) << "the command puts its group below the layer's art";
+}
+
+const char kTwoPens[] = "IN;SP2;PA0,0;PD;PA400,0;PU;SP1;PA0,400;PD;PA400,400;PU;SP2;PA0,800;PD;PA400,800;PU;";
+
+TEST_F(SettingsImportTest, PenLayersBecomeNamedGroupsInTheImportGroup) {
+    host_->SetBooleanPreference(kPrefix, "DeliveryPenLayers", true);
+    EXPECT_EQ(ImportQuietly(kTwoPens), 0);
+    EXPECT_TRUE(host_->Alerts().empty());
+    const auto& art = host_->CurrentDocument()->currentLayer->Group().Children();
+    ASSERT_EQ(art.size(), 1u);
+    const Art& group = *art[0];
+    EXPECT_EQ(group.Name(), "");
+    // Each pen's group goes on top of the groups before it, as paths do: from the top, the last pen to start.
+    ASSERT_EQ(group.Children().size(), 2u);
+    const Art& top = *group.Children()[0];
+    const Art& bottom = *group.Children()[1];
+    EXPECT_EQ(top.Type(), vkhost::kArtGroup);
+    EXPECT_EQ(top.Name(), "Pen 1");
+    EXPECT_EQ(top.Children().size(), 1u);
+    EXPECT_EQ(bottom.Name(), "Pen 2");
+    ASSERT_EQ(bottom.Children().size(), 2u);
+    EXPECT_EQ(bottom.Children()[1]->segments[0].p.v, 0.0) << "the first path of pen 2 at the bottom";
+    EXPECT_EQ(bottom.Children()[0]->segments[0].p.v, H(20.0));
+    EXPECT_EQ(LastReport().layers, 2u);
+}
+
+TEST_F(SettingsImportTest, WithoutPenLayersOneGroupWithoutNames) {
+    host_->SetBooleanPreference(kPrefix, "DeliveryPenLayers", false);
+    EXPECT_EQ(ImportQuietly(kTwoPens), 0);
+    const auto& art = host_->CurrentDocument()->currentLayer->Group().Children();
+    ASSERT_EQ(art.size(), 1u);
+    EXPECT_EQ(art[0]->Name(), "");
+    ASSERT_EQ(art[0]->Children().size(), 3u);
+    for (const auto& path : art[0]->Children()) {
+        EXPECT_EQ(path->Type(), vkhost::kArtPath);
+        EXPECT_EQ(path->Name(), "");
+    }
+}
+
+// The settings are the plotter's panel: an import with the dialogs reads them too.
+TEST_F(SettingsImportTest, AnInteractiveImportTakesTheSettingsToo) {
+    host_->SetStringPreference(kPrefix, "DeliveryDialect", "hpgl");
+    host_->SetBooleanPreference(kPrefix, "HideDialog", false);
+    host_->QueueOpenFileAnswer(dir_.Write("bp.plt", kBeginsWithBP));
+    dialogs_->Queue(vkhost::ScriptedDialogs::ChooseEntryAndPress(1006, 1, 1));
+    EXPECT_EQ(host_->SendMenu("Sorvane Import Plot File"), 0);
+    EXPECT_TRUE(host_->Alerts().empty());
+    EXPECT_EQ(PathsImported(), 1u);
 }
 
 }  // namespace
