@@ -17,7 +17,12 @@ namespace {
 const std::string kSamples = std::string(VK_SOURCE_DIR) + "/samples/";
 
 // What the extensions pass plotimport before the file: every parameter as an option NAME=VALUE.
-std::vector<std::string> ExtensionOptions(const std::string& step) { return {"--step=" + step, "--output=-"}; }
+struct Settings {
+    std::string step = "0.025", dialect = "auto", media = "none";
+};
+std::vector<std::string> ExtensionOptions(const Settings& s) {
+    return {"--step=" + s.step, "--dialect=" + s.dialect, "--media=" + s.media, "--quiet=true", "--output=-"};
+}
 
 class InkscapeImport : public ::testing::Test {
 protected:
@@ -68,9 +73,9 @@ protected:
     }
 
     // plotimport's own SVG of `file`, run as the extension runs it.
-    std::string PlotImportSvg(const std::string& file, const std::string& step = "0.025") {
+    std::string PlotImportSvg(const std::string& file, const Settings& settings = {}) {
         std::vector<std::string> argv{PLOTIMPORT_PROGRAM};
-        for (const std::string& o : ExtensionOptions(step)) argv.push_back(o);
+        for (const std::string& o : ExtensionOptions(settings)) argv.push_back(o);
         argv.push_back(file);
         const RunResult r = RunProgram(argv, box_->Path());
         EXPECT_EQ(r.status, 0) << r.err;
@@ -164,23 +169,59 @@ TEST_F(InkscapeImport, StepSizeSavedInThePreferencesScalesTheDrawing) {
         const Box b = Bounds(actual);
         EXPECT_NEAR(b.right - b.left, (standard.right - standard.left) * c.scale, 1e-3);
         EXPECT_NEAR(b.bottom - b.top, (standard.bottom - standard.top) * c.scale, 1e-3);
-        const bool own = std::string(c.key) == "vk.plotimport.input.plt.step";
-        ExpectSameDrawing(actual, ReadPageSvg(PlotImportSvg(file, own ? c.value : "0.025")));
+        Settings expected;
+        if (std::string(c.key) == "vk.plotimport.input.plt.step") expected.step = c.value;
+        ExpectSameDrawing(actual, ReadPageSvg(PlotImportSvg(file, expected)));
     }
 }
 
-// The program sees exactly the options the extension declares and the file's absolute path, and on a
-// successful import says nothing on standard error (Inkscape would show any of it in a dialog).
-TEST_F(InkscapeImport, ExtensionRunsPlotimportWithItsParametersAndSilently) {
+// The command language saved for a suffix decides how its files are read: GP-GL reads the HP-GL sample's
+// commands as other commands, and an HP-GL reading of the GP-GL sample draws nothing.
+TEST_F(InkscapeImport, DialectSavedInThePreferencesReachesPlotimport) {
+    const std::string hpgl = box_->Copy(kSamples + std::string("drawing.plt"), "drawing.plt");
+    box_->WritePreferences({{"vk.plotimport.input.plt.dialect", "gpgl"}});
+    const std::string exported = OpenAndExport(hpgl);
+    ASSERT_FALSE(exported.empty());
+    Settings gpgl;
+    gpgl.dialect = "gpgl";
+    const PageSvg expected = ReadPageSvg(PlotImportSvg(hpgl, gpgl));
+    ExpectSameDrawing(ReadPageSvg(exported), expected);
+    EXPECT_NE(expected.paths.size(), ReadPageSvg(PlotImportSvg(hpgl)).paths.size());
+
+    const std::string gpglFile = box_->Copy(kSamples + std::string("drawing-gpgl.plt"), "drawing.gpgl");
+    box_->WritePreferences({{"vk.plotimport.input.gpgl.dialect", "hpgl"}});
+    EXPECT_EQ(OpenAndExport(gpglFile), "");
+}
+
+// The program sees exactly the options the extension declares, with the saved values, and the file's
+// absolute path, and on a successful import says nothing on standard error (Inkscape would show any of it
+// in a dialog).
+TEST_F(InkscapeImport, ExtensionRunsPlotimportWithTheSavedSettingsAndSilently) {
     InstallSpy();
-    box_->WritePreferences({{"vk.plotimport.input.plt.step", "0.05"}});
-    const std::string file = box_->Copy(kSamples + std::string("drawing.plt"), "drawing.plt");
-    ASSERT_FALSE(OpenAndExport(file).empty());
-    std::string expected;
-    for (const std::string& o : ExtensionOptions("0.05")) expected += o + "\n";
-    expected += file + "\n";
-    EXPECT_EQ(ReadFile(box_->File("spy.args")), expected);
-    EXPECT_EQ(ReadFile(box_->File("spy.err")), "");
+    struct Case {
+        const char* suffix;
+        std::vector<std::pair<std::string, std::string>> saved;
+        Settings expected;
+    };
+    const Case cases[] = {
+        {"plt", {}, {}},
+        {"hpg", {{"vk.plotimport.input.hpg.step", "0.05"}, {"vk.plotimport.input.hpg.dialect", "hpgl"},
+                 {"vk.plotimport.input.hpg.media", "a3-portrait"}}, {"0.05", "hpgl", "a3-portrait"}},
+        {"hpgl", {{"vk.plotimport.input.hpgl.media", "297x210"}}, {"0.025", "auto", "297x210"}},
+        {"gpgl", {{"vk.plotimport.input.gpgl.step", "0.01"}, {"vk.plotimport.input.plt.step", "0.1"}},
+                 {"0.01", "auto", "none"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.suffix);
+        box_->WritePreferences(c.saved);
+        const std::string file = box_->Copy(kSamples + std::string("drawing.plt"), std::string("drawing.") + c.suffix);
+        ASSERT_FALSE(OpenAndExport(file).empty());
+        std::string expected;
+        for (const std::string& o : ExtensionOptions(c.expected)) expected += o + "\n";
+        expected += file + "\n";
+        EXPECT_EQ(ReadFile(box_->File("spy.args")), expected);
+        EXPECT_EQ(ReadFile(box_->File("spy.err")), "");
+    }
 }
 
 struct FailureCase {

@@ -14,7 +14,8 @@ TEST(PlotImportSettings, AcceptedSpellingsImport) {
         {"--dialect", "auto"}, {"--dialect=hpgl"},     {"--media", "a4"},         {"--media", "A3"},
         {"--media", "a2"},     {"--media", "a1"},      {"--media", "a0"},         {"--media", "Letter"},
         {"--media", "a4-portrait"}, {"--media", "a4-landscape"}, {"--media", "297x210"}, {"--media", "297.5X210.25"},
-        {"--media", "1e3x2e3"}, {"--initialise"},      {"--pen-layers"},          {"--quiet"}, {"-q"},
+        {"--media", "1e3x2e3"}, {"--media", "none"},    {"--media=None"},          {"--initialise"},
+        {"--pen-layers"},       {"--quiet"},            {"-q"},                    {"--quiet=true"},
     };
     for (const auto& options : cases) {
         SCOPED_TRACE(options.back());

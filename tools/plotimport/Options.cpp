@@ -156,7 +156,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         ->type_name("auto|hpgl|gpgl");
     app.add_option("--media", media,
                    "the media loaded, which sets the plotter's hard-clip area: WIDTHxHEIGHT in millimetres, or "
-                   "a4, a3, a2, a1, a0, letter (landscape; add -portrait for portrait); default none")
+                   "a4, a3, a2, a1, a0, letter (landscape; add -portrait for portrait), or none (the default)")
         ->type_name("SIZE");
     app.add_flag("--initialise", o.settings.initialise,
                  "the plotter was initialised before the file arrived (IN runs before the first byte)");
@@ -212,7 +212,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             return refuse("--dialect: '" + dialect + "' is none of auto, hpgl, gpgl");
         o.settings.dialect = dialect;
     }
-    if (app.count("--media") != 0) {
+    // "none" says what leaving the option out says; the Inkscape extensions always pass a value.
+    if (app.count("--media") != 0 && Lower(media) != "none") {
         o.settings.media = ParseMediaSize(media);
         if (!o.settings.media)
             return refuse("--media: '" + media +
