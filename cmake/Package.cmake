@@ -19,4 +19,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/src/host)
+# The Inkscape input extensions it ships are of use only with Inkscape, which plotimport itself never needs.
+if(EXISTS ${PROJECT_SOURCE_DIR}/inkscape/CMakeLists.txt)
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS inkscape)
+endif()
 include(CPack)
