@@ -84,6 +84,12 @@ unsigned long VkGiGetPathPlotInfo(void* art, int& value, char* text);
 unsigned long VkGiSetPathPlotInfo(void* art, int value, const char* text);
 unsigned long VkGiCopyPath(void* source, short placement, void* reference, void** newArt);
 unsigned long VkGiTracePath(void* root, unsigned char mask, void* userData, VkTraceProc callback);
+// Whole runs: copies `count` points (records) of a component, from index on, into the caller's array, as
+// that many VkGiGetBezierPoint (VkGiGetArcPoint) calls would. Null (5,13); not a Bezier (arc) component
+// (5,14); a run that does not lie within the stored points, or a negative index or count, (5,6) with nothing
+// copied.
+unsigned long VkGiGetBezierPoints(void* component, long index, long count, VKBEZIERPOINT* points);
+unsigned long VkGiGetArcPoints(void* component, long index, long count, VKARCPOINT* arcs);
 // reference maps
 unsigned long VkGiCreateRefMapTable(short* index);
 unsigned long VkGiDeleteSpecificRefMapTable(short index);

@@ -23,6 +23,16 @@ unsigned long CVkDataAccess::GetArcPoint(void* component, long index, VKARCPOINT
     return cmd.GetArcPoint(component, index, arc);
 }
 
+unsigned long CVkDataAccess::GetBezierPoints(void* component, long index, long count, VKBEZIERPOINT* points) {
+    CVkPathCmd cmd;
+    return cmd.GetBezierPoints(component, index, count, points);
+}
+
+unsigned long CVkDataAccess::GetArcPoints(void* component, long index, long count, VKARCPOINT* arcs) {
+    CVkPathCmd cmd;
+    return cmd.GetArcPoints(component, index, count, arcs);
+}
+
 unsigned long CVkDataAccess::SetBezierPoint(void* component, VKBEZIERPOINT* point) {
     CVkPathCmd cmd;
     return cmd.AppendBezierPoint(component, point);

@@ -76,6 +76,14 @@ unsigned long CVkPathCmd::GetArcPoint(void* component, long index, VKARCPOINT* a
     return Guarded([&] { RaiseIfError(As<CVkArc>(component, kVkArtArc)->GetArcPoint(index, arc)); });
 }
 
+unsigned long CVkPathCmd::GetBezierPoints(void* component, long index, long count, VKBEZIERPOINT* points) {
+    return Guarded([&] { RaiseIfError(BezierOf(component)->GetPoints(index, count, points)); });
+}
+
+unsigned long CVkPathCmd::GetArcPoints(void* component, long index, long count, VKARCPOINT* arcs) {
+    return Guarded([&] { RaiseIfError(As<CVkArc>(component, kVkArtArc)->GetArcPoints(index, count, arcs)); });
+}
+
 unsigned long CVkPathCmd::AppendBezierPoint(void* component, const VKBEZIERPOINT* point) {
     return Guarded([&] { BezierOf(component)->AddPoint(*point); });
 }

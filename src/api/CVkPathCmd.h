@@ -18,6 +18,8 @@ public:
     unsigned long GetPathSegment(void* component, long index, void* record);
     unsigned long GetBezierPoint(void* component, long index, VKBEZIERPOINT* point);
     unsigned long GetArcPoint(void* component, long index, VKARCPOINT* arc);
+    unsigned long GetBezierPoints(void* component, long index, long count, VKBEZIERPOINT* points);
+    unsigned long GetArcPoints(void* component, long index, long count, VKARCPOINT* arcs);
     unsigned long AppendBezierPoint(void* component, const VKBEZIERPOINT* point);
     unsigned long InsertBezierPoint(void* component, long index, const VKBEZIERPOINT* point);
     unsigned long ReplaceBezierPoint(void* component, long index, const VKBEZIERPOINT* point);

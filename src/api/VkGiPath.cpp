@@ -18,6 +18,12 @@ unsigned long VkGiGetBezierPoint(void* component, long index, VKBEZIERPOINT* poi
 unsigned long VkGiGetArcPoint(void* component, long index, VKARCPOINT* arc) {
     return Exported([&](CVkDataAccess& s) { RaiseIfError(s.GetArcPoint(component, index, arc)); });
 }
+unsigned long VkGiGetBezierPoints(void* component, long index, long count, VKBEZIERPOINT* points) {
+    return Exported([&](CVkDataAccess& s) { RaiseIfError(s.GetBezierPoints(component, index, count, points)); });
+}
+unsigned long VkGiGetArcPoints(void* component, long index, long count, VKARCPOINT* arcs) {
+    return Exported([&](CVkDataAccess& s) { RaiseIfError(s.GetArcPoints(component, index, count, arcs)); });
+}
 unsigned long VkGiSetBezierPoint(void* component, VKBEZIERPOINT* point) {
     return Exported([&](CVkDataAccess& s) { RaiseIfError(s.SetBezierPoint(component, point)); });
 }

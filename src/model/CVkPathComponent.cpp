@@ -17,6 +17,12 @@ bool Inside(long index, std::size_t count) {
     return index >= 0 && static_cast<unsigned long>(index) < count;
 }
 
+// True when the run of `run` elements from `index` lies within `count` stored elements.
+bool RunInside(long index, long run, std::size_t count) {
+    return index >= 0 && run >= 0 && static_cast<unsigned long>(index) <= count &&
+           static_cast<unsigned long>(run) <= count - static_cast<unsigned long>(index);
+}
+
 }  // namespace
 
 // --- CVkBezier
@@ -131,6 +137,13 @@ unsigned long CVkBezier::GetPoint(long index, VKBEZIERPOINT* point) const {
     return 0;
 }
 
+unsigned long CVkBezier::GetPoints(long index, long count, VKBEZIERPOINT* points) const {
+    if (!RunInside(index, count, anchors_.size())) return kIndexOutside;
+    const std::size_t first = static_cast<std::size_t>(index);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) points[i] = PointAt(first + i);
+    return 0;
+}
+
 unsigned long CVkBezier::ErasePoint(long index) {
     if (!Inside(index, anchors_.size())) return kIndexOutside;
     anchors_.erase(anchors_.begin() + index);
@@ -213,6 +226,12 @@ void CVkBezier::ShrinkToFit() noexcept {
 unsigned long CVkArc::GetArcPoint(long index, VKARCPOINT* arc) const {
     if (!Inside(index, points_.size())) return kIndexOutside;
     *arc = points_[static_cast<std::size_t>(index)];
+    return 0;
+}
+
+unsigned long CVkArc::GetArcPoints(long index, long count, VKARCPOINT* arcs) const {
+    if (!RunInside(index, count, points_.size())) return kIndexOutside;
+    if (count > 0) std::memcpy(arcs, points_.data() + index, static_cast<std::size_t>(count) * sizeof(VKARCPOINT));
     return 0;
 }
 

@@ -60,6 +60,8 @@ public:
     // The point at index (0 or below: the first) becomes a copy of `point`; (5,6) when there is none.
     unsigned long ReplacePoint(long index, const VKBEZIERPOINT& point);
     unsigned long GetPoint(long index, VKBEZIERPOINT* point) const;
+    // Copies points index .. index + count - 1; (5,6) and nothing copied unless all of them are stored.
+    unsigned long GetPoints(long index, long count, VKBEZIERPOINT* points) const;
     unsigned long ErasePoint(long index);  // later points move down by one
 
     long PrevIndex(long index) const;  // index - 1, cyclic
@@ -107,6 +109,8 @@ public:
 
     void AddArcPoint(const VKARCPOINT& arc) { points_.push_back(arc); }
     unsigned long GetArcPoint(long index, VKARCPOINT* arc) const;  // (5,6) outside the records
+    // Copies records index .. index + count - 1; (5,6) and nothing copied unless all of them are stored.
+    unsigned long GetArcPoints(long index, long count, VKARCPOINT* arcs) const;
     unsigned long EraseArcPoint(long index);                       // (5,6) outside the records
     void ShrinkToFit() noexcept { points_.shrink_to_fit(); }
 

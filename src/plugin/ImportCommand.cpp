@@ -5,10 +5,12 @@
 #include <vk/VkIm.h>
 #include <vk/VkVi.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -90,8 +92,64 @@ std::string ModulePath(vkhost::PluginRef self) {
 
 vkhost::HostPoint ToHostPoint(const VKPOINT& p) { return {ToHostCoordinate(p.x), ToHostCoordinate(p.y)}; }
 
+bool SameBits(const VKPOINT& a, const VKPOINT& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// A direction point that is exactly its anchor (as on every line point) converts to the anchor's host point.
+vkhost::HostPoint ToHostPoint(const VKPOINT& p, const VKPOINT& anchor, const vkhost::HostPoint& hostAnchor) {
+    return SameBits(p, anchor) ? hostAnchor : ToHostPoint(p);
+}
+
+// Deletes the VIF document of that index (none: -1) from the store when it goes out of scope.
+struct DocumentRelease {
+    short index;
+    ~DocumentRelease() {
+        if (index >= 0 && VkGiSetActiveDocument(index) == 0) VkGiDeleteActiveDocument();
+    }
+};
+
 struct CurvePointsDeleter {
     void operator()(VKCURVEPOINT* points) const { VkViFreePoints(points); }
+};
+
+// Segments and VIF records are handed across in runs of this many.
+constexpr long kRun = 256;
+
+// The host segments of one path, stored at indexes 0, 1, ... in runs (one host call a run); throws
+// ImportFailure. Every anchor must lie strictly inside the canvas: the segment that does not is stored with
+// those before it, and the path fails with message 6.
+class SegmentWriter {
+public:
+    SegmentWriter(vkhost::ArtHandle path, const vkhost::HostRect& canvas) : path_(path), canvas_(canvas) {}
+
+    void Add(const vkhost::HostPoint& anchor, const vkhost::HostPoint& in, const vkhost::HostPoint& out) {
+        pending_[waiting_++] = {anchor, in, out, true};
+        const double h = anchor.h, v = anchor.v;
+        if (!(canvas_.left < h && h < canvas_.right && canvas_.bottom < v && v < canvas_.top)) {
+            Flush();
+            throw ImportFailure{6};
+        }
+        if (waiting_ == kRun) Flush();
+    }
+    // Stores what waits; a failing host call fails the path with message 5.
+    void Flush() {
+        if (waiting_ == 0) return;
+        // A 32-bit counter: a path of more than 65535 segments must not wrap round onto its first segment.
+        constexpr auto kLimit = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
+        if (stored_ > kLimit - static_cast<std::uint32_t>(waiting_) + 1 ||
+            PathSuite()->SetPathSegments(path_, static_cast<std::int32_t>(stored_), static_cast<std::int32_t>(waiting_),
+                                         pending_) != kNoErr)
+            throw ImportFailure{5};
+        stored_ += static_cast<std::uint32_t>(waiting_);
+        waiting_ = 0;
+    }
+    std::uint32_t Stored() const { return stored_; }
+
+private:
+    vkhost::ArtHandle path_;
+    vkhost::HostRect canvas_;
+    vkhost::PathSegment pending_[kRun];
+    long waiting_ = 0;
+    std::uint32_t stored_ = 0;
 };
 
 // One VIF path drawn as a host path; throws ImportFailure.
@@ -103,18 +161,7 @@ void DrawPathOrThrow(ImportTarget& target, void* path) {
     if (ArtSuite()->NewArt(vkhost::kArtPath, vkhost::kPlaceFirstChild, target.group, &target.currentPath) !=
         kNoErr)
         throw ImportFailure{5};
-
-    // A 32-bit counter: a path of more than 65535 segments must not wrap round onto its first segment.
-    std::uint32_t counter = 0;
-    auto store = [&](const VKPOINT& anchor, const VKPOINT& in, const VKPOINT& out) {
-        const vkhost::PathSegment segment{ToHostPoint(anchor), ToHostPoint(in), ToHostPoint(out), true};
-        if (counter > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()) ||
-            PathSuite()->SetPathSegment(target.currentPath, static_cast<std::int32_t>(counter), &segment) != kNoErr)
-            throw ImportFailure{5};
-        ++counter;
-        const double h = segment.p.h, v = segment.p.v;
-        if (!(canvas.left < h && h < canvas.right && canvas.bottom < v && v < canvas.top)) throw ImportFailure{6};
-    };
+    SegmentWriter segments(target.currentPath, canvas);
 
     // The VIF reads: a failed read has no point to draw, so it fails the path like a failed host call.
     auto vif = [](unsigned long code) {
@@ -128,31 +175,46 @@ void DrawPathOrThrow(ImportTarget& target, void* path) {
         long count = 0;
         if (type == kVifBezierComponent) {
             vif(VkGiGetPathSegmentCount(component, &count));
-            for (long i = 0; i < count; ++i) {
-                VKBEZIERPOINT point{};
-                vif(VkGiGetBezierPoint(component, i, &point));
-                store(point.anchor, point.inHandle, point.outHandle);
+            VKBEZIERPOINT points[kRun];
+            for (long first = 0; first < count; first += kRun) {
+                const long n = std::min(kRun, count - first);
+                vif(VkGiGetBezierPoints(component, first, n, points));
+                for (long k = 0; k < n; ++k) {
+                    const VKBEZIERPOINT& point = points[k];
+                    const vkhost::HostPoint anchor = ToHostPoint(point.anchor);
+                    segments.Add(anchor, ToHostPoint(point.inHandle, point.anchor, anchor),
+                                 ToHostPoint(point.outHandle, point.anchor, anchor));
+                }
             }
         } else if (type == kVifArcComponent) {
             vif(VkGiGetPathSegmentCount(component, &count));
-            for (long i = 0; i < count; ++i) {
-                VKARCPOINT arc{};
-                vif(VkGiGetArcPoint(component, i, &arc));
-                VKCURVEPOINT* raw = nullptr;
-                int curveCount = 0;
-                vif(VkViArcToCurves(&arc, &raw, &curveCount));
-                std::unique_ptr<VKCURVEPOINT, CurvePointsDeleter> curves(raw);
-                // Bezier points: p1 the anchor, p2 the in point, p3 the out point.
-                for (int k = 0; k < curveCount; ++k) store(curves.get()[k].p1, curves.get()[k].p2, curves.get()[k].p3);
+            VKARCPOINT arcs[kRun];
+            for (long first = 0; first < count; first += kRun) {
+                const long n = std::min(kRun, count - first);
+                vif(VkGiGetArcPoints(component, first, n, arcs));
+                for (long k = 0; k < n; ++k) {
+                    VKCURVEPOINT* raw = nullptr;
+                    int curveCount = 0;
+                    vif(VkViArcToCurves(&arcs[k], &raw, &curveCount));
+                    std::unique_ptr<VKCURVEPOINT, CurvePointsDeleter> curves(raw);
+                    // Bezier points: p1 the anchor, p2 the in point, p3 the out point.
+                    for (int c = 0; c < curveCount; ++c) {
+                        const VKCURVEPOINT& curve = curves.get()[c];
+                        const vkhost::HostPoint anchor = ToHostPoint(curve.p1);
+                        segments.Add(anchor, ToHostPoint(curve.p2, curve.p1, anchor),
+                                     ToHostPoint(curve.p3, curve.p1, anchor));
+                    }
+                }
             }
         }
         vif(VkGiGetArtSibling(component, &component));
     }
+    segments.Flush();
 
     const vkhost::PathStyle style = ImportPathStyle();
     if (PathStyleSuite()->SetPathStyle(target.currentPath, &style) != kNoErr) throw ImportFailure{5};
     if (PathSuite()->SetPathClosed(target.currentPath, closed != 0) != kNoErr) throw ImportFailure{5};
-    if (counter == 0) throw ImportFailure{4};
+    if (segments.Stored() == 0) throw ImportFailure{4};
 }
 
 // A drawing that reached one of the importer's resource limits is kept whole up to the limit: it is drawn.
@@ -337,14 +399,18 @@ HostErr RunImport(ImportTarget& target, const char* path, double stepSize, bool 
 
         short layerCount = 0;
         VkGiGetLayerCount(&layerCount);
-        if (settings.penLayers == 0) {
-            void* vifLayer = nullptr;
-            VkGiGetLayer(&vifLayer, 0);
-            const unsigned long traced = VkGiTracePath(vifLayer, kTraceMask, &target, DrawPath);
-            if (traced == 6) throw ImportFailure{6};
-            if (traced != 0) throw ImportFailure{5};
-        } else {
-            DrawPenLayers(target, report.layers);
+        {
+            // The document goes once drawn when the caller asked for that, however the drawing ends.
+            DocumentRelease release{target.freeDocument ? documentIndex : static_cast<short>(-1)};
+            if (settings.penLayers == 0) {
+                void* vifLayer = nullptr;
+                VkGiGetLayer(&vifLayer, 0);
+                const unsigned long traced = VkGiTracePath(vifLayer, kTraceMask, &target, DrawPath);
+                if (traced == 6) throw ImportFailure{6};
+                if (traced != 0) throw ImportFailure{5};
+            } else {
+                DrawPenLayers(target, report.layers);
+            }
         }
 
         if (!nonInteractive && CentreImport(target) != 0) throw ImportFailure{5};
@@ -368,6 +434,10 @@ void RunImportCommand(vkhost::PluginRef self) {
         if (PreferenceSuite()->GetRealPreference(kPreferencePrefix, "DeliveryStepSize", &stepSize) != kNoErr)
             stepSize = 0.0;
         ImportTarget target;
+        bool freeDocument = false;
+        if (PreferenceSuite()->GetBooleanPreference(kPreferencePrefix, "DeliveryFreeDocument", &freeDocument) ==
+            kNoErr)
+            target.freeDocument = freeDocument;
         RunImport(target, path, stepSize, true, ReadImportSettings());
         return;
     }

@@ -20,6 +20,9 @@ constexpr const char kPreferencePrefix[] = "VelkorImportPlotFile";
 struct ImportTarget {
     vkhost::ArtHandle group = nullptr;        // receives the imported paths
     vkhost::ArtHandle currentPath = nullptr;  // the host path being filled
+    // Delete the imported VIF document from the store once it is drawn, instead of leaving it there. Only a
+    // caller that never reads the document asks for this (preference "DeliveryFreeDocument").
+    bool freeDocument = false;
 };
 
 // What the import command answers to the host's "AI Go"; the host is always answered with 0 by the caller.

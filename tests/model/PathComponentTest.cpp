@@ -4,6 +4,7 @@
 #include "model/CVkDataAccess.h"
 #include "model/CVkPathComponent.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -61,6 +62,60 @@ TEST_F(PathComponents, InsertReplaceAndReadBack) {
     VKBEZIERPOINT read{};
     EXPECT_EQ(VkGiGetBezierPoint(bezier, 2, &read), Code(5, 6));
     EXPECT_EQ(VkGiGetBezierPoint(bezier, -1, &read), Code(5, 6));
+}
+
+// A run read gives what as many point reads give, for line points stored without handles as for points
+// with handles; a run that does not lie within the points copies nothing.
+TEST_F(PathComponents, RunsOfPointsReadAsThePointsOneByOne) {
+    void* lines = BezierOf({});
+    const VKPOINT anchors[] = {{1, 2}, {3, -4}, {-0.0, 5}};
+    ASSERT_EQ(store.AppendLinePoints(lines, anchors, 3), 0u);
+    void* curves = BezierOf({Nth(0), Nth(1), Nth(2), Nth(3)});
+    for (void* bezier : {lines, curves}) {
+        long count = 0;
+        ASSERT_EQ(VkGiGetPathSegmentCount(bezier, &count), 0u);
+        std::vector<VKBEZIERPOINT> run(static_cast<std::size_t>(count));
+        ASSERT_EQ(VkGiGetBezierPoints(bezier, 0, count, run.data()), 0u);
+        for (long i = 0; i < count; ++i) {
+            VKBEZIERPOINT one{};
+            ASSERT_EQ(VkGiGetBezierPoint(bezier, i, &one), 0u);
+            EXPECT_EQ(std::memcmp(&one, &run[static_cast<std::size_t>(i)], sizeof one), 0) << i;
+        }
+        VKBEZIERPOINT tail[2];
+        ASSERT_EQ(VkGiGetBezierPoints(bezier, count - 2, 2, tail), 0u);
+        EXPECT_TRUE(SameBezier(tail[1], run.back()));
+        EXPECT_EQ(VkGiGetBezierPoints(bezier, count, 0, tail), 0u);  // an empty run at the end
+    }
+
+    const VKARCPOINT arcs[] = {Arc({0, 0}, {1, 1}, {1, 0}, 90, 1), Arc({1, 1}, {2, 0}, {1, 0}, 90, -1)};
+    void* arc = ArcComponent(Make(4), {arcs[0], arcs[1]});
+    VKARCPOINT read[2]{};
+    ASSERT_EQ(VkGiGetArcPoints(arc, 0, 2, read), 0u);
+    EXPECT_EQ(read[0].direction, 1);
+    EXPECT_TRUE(SamePoint(read[1].end, arcs[1].end));
+    EXPECT_EQ(read[1].direction, -1);
+
+    VKBEZIERPOINT untouched[4];
+    std::memset(untouched, 0x5A, sizeof untouched);
+    VKARCPOINT a[2]{};
+    struct Case {
+        const char* what;
+        unsigned long code, expected;
+    } cases[] = {
+        {"past the end", VkGiGetBezierPoints(curves, 2, 3, untouched), Code(5, 6)},
+        {"from beyond the end", VkGiGetBezierPoints(curves, 5, 0, untouched), Code(5, 6)},
+        {"negative index", VkGiGetBezierPoints(curves, -1, 2, untouched), Code(5, 6)},
+        {"negative count", VkGiGetBezierPoints(curves, 0, -1, untouched), Code(5, 6)},
+        {"largest count", VkGiGetBezierPoints(curves, 1, std::numeric_limits<long>::max(), untouched), Code(5, 6)},
+        {"bezier null", VkGiGetBezierPoints(nullptr, 0, 1, untouched), Code(5, 13)},
+        {"bezier from arc", VkGiGetBezierPoints(arc, 0, 1, untouched), Code(5, 14)},
+        {"arcs past the end", VkGiGetArcPoints(arc, 1, 2, a), Code(5, 6)},
+        {"arcs from a bezier", VkGiGetArcPoints(curves, 0, 1, a), Code(5, 14)},
+        {"arcs null", VkGiGetArcPoints(nullptr, 0, 1, a), Code(5, 13)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.code, c.expected) << c.what;
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(untouched);
+    EXPECT_TRUE(std::all_of(bytes, bytes + sizeof untouched, [](unsigned char b) { return b == 0x5A; }));
 }
 
 TEST_F(PathComponents, HandleAndKindChecks) {

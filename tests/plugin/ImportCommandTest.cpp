@@ -242,6 +242,30 @@ TEST_F(ImportTest, ArcsBecomeTheCurvePointsOfTheConversion) {
     ExpectGroupMirrorsVif(*LayerArt()[0], expected);
 }
 
+// Paths far longer than one run of segments handed across: every point arrives in order, and an anchor off
+// the canvas in a later run still undoes everything.
+TEST_F(ImportTest, LongPathsArriveWholeAndFailWhole) {
+    std::string plot = "IN;PU0,0;PD";
+    for (int i = 1; i <= 1000; ++i) plot += (i > 1 ? "," : "") + std::to_string(i * 4) + "," + std::to_string(i % 7);
+    plot += ";PU;CI400;";
+    const std::string file = dir_.Write("long.plt", plot);
+    EXPECT_EQ(ImportQuietly(file, 0.025), 0);
+    EXPECT_TRUE(host_->Alerts().empty());
+    ASSERT_EQ(LayerArt().size(), 1u);
+    const auto expected = vif_->Expected();
+    ASSERT_EQ(expected.size(), 2u);
+    EXPECT_EQ(expected[0].segments.size(), 1001u);
+    ExpectGroupMirrorsVif(*LayerArt()[0], expected);
+
+    // Point 700 (70 mm) lies on the right edge.
+    host_->NewDocument();
+    host_->CurrentDocument()->canvas.right = H(70.0);
+    EXPECT_EQ(ImportQuietly(file, 0.025), 0);
+    ASSERT_EQ(host_->Alerts().size(), 1u);
+    EXPECT_EQ(host_->Alerts()[0].rfind("Unable to read data", 0), 0u);
+    EXPECT_TRUE(LayerArt().empty());
+}
+
 TEST_F(ImportTest, InteractiveGermanRunOffersCommaFormsAndCentresTheGroup) {
     SetLocales("de_DE", "de_DE");
     const std::string before = std::setlocale(LC_ALL, nullptr);
@@ -441,6 +465,7 @@ TEST_F(ImportTest, FailingHostCalls) {
         // While drawing: every change of the command is undone, the group with it.
         {"GetMaxCanvasBounds", false, triangle, 0, "The error occurred.", 0, 0},
         {"SetPathSegment", false, triangle, 0, "The error occurred.", 0, 0},
+        {"SetPathSegments", false, triangle, 0, "The error occurred.", 0, 0},
         {"SetPathStyle", false, triangle, 0, "The error occurred.", 0, 0},
         {"SetPathClosed", false, triangle, 0, "The error occurred.", 0, 0},
         // In the centring: what was drawn stays.

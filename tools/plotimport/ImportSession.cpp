@@ -82,6 +82,9 @@ ImportOutcome ImportSession::Run(const ImportRequest& request) {
         host.SetStringPreference(kPreferencePrefix, "DeliveryFilePath", delivery.Path());
         host.SetRealPreference(kPreferencePrefix, "DeliveryStepSize", request.stepSize);
         SetSettingPreferences(host, request.settings);
+        // The command's VIF document is read back only for JSON and the figures; otherwise it may go as soon
+        // as it is drawn.
+        if (!request.wantDocument) host.SetBooleanPreference(kPreferencePrefix, "DeliveryFreeDocument", true);
 
         vkhost::PluginEntry& module = module_.Attach(host);
         if (const int code = host.Startup(module); code != 0) {

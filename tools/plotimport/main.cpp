@@ -1,11 +1,9 @@
 // plotimport: imports a plot file through the import module in a stand-in host and saves the result as SVG
 // (the host document) or JSON (the module's VIF document).
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "Batch.h"
@@ -23,22 +21,32 @@ constexpr int kExitImported = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-// A large import touches a gigabyte or more of fresh memory, and with 4 KiB pages the kernel's page faults
-// take as long as the import itself. The C library backs its heap with transparent huge pages when its
-// tunable glibc.malloc.hugetlb is 1, and tunables are read only at start-up, so for a large input the
-// program starts itself once more with the tunable added to the environment. A failed exec just goes on.
-void PreferHugePagesFor(const std::string& input, char** argv) {
-    constexpr off_t kLargeInput = 16 << 20;
-    struct stat info {};
-    if (stat(input.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < kLargeInput) return;
-    const char* tunables = std::getenv("GLIBC_TUNABLES");
-    if (tunables != nullptr && std::strstr(tunables, "glibc.malloc.hugetlb") != nullptr) return;
-    std::string value = tunables != nullptr && *tunables != '\0' ? std::string(tunables) + ":" : std::string();
-    value += "glibc.malloc.hugetlb=1";
-    if (setenv("GLIBC_TUNABLES", value.c_str(), 1) != 0) return;
-    execv("/proc/self/exe", argv);
-    unsetenv("GLIBC_TUNABLES");
-    if (tunables != nullptr) setenv("GLIBC_TUNABLES", tunables, 1);
+// Whether the program may end without tearing down what it built. Sanitizer builds tear down as usual, so
+// that the leak check sees everything released; optimised builds leave the memory to the system.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kLeaveMemoryToTheSystem = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kLeaveMemoryToTheSystem = false;
+#elif defined(NDEBUG)
+constexpr bool kLeaveMemoryToTheSystem = true;
+#else
+constexpr bool kLeaveMemoryToTheSystem = false;
+#endif
+#elif defined(NDEBUG)
+constexpr bool kLeaveMemoryToTheSystem = true;
+#else
+constexpr bool kLeaveMemoryToTheSystem = false;
+#endif
+
+// Ends a run whose output is committed and whose module has had its shutdown and unload messages. A large
+// import leaves two documents of millions of points (the host's, and the module's when it was read back);
+// destroying them node by node costs a tenth of a second or more and changes nothing the user sees, so the
+// process ends at once after flushing its streams. Returns only where that is not done.
+int EndAfterCommit(int status) {
+    if (std::fflush(nullptr) != 0) return status;
+    if (kLeaveMemoryToTheSystem) std::_Exit(status);
+    return status;
 }
 
 int Fail(const std::string& text) {
@@ -63,7 +71,6 @@ int main(int argc, char** argv) {
     }
     const Options& o = parsed.options;
     if (o.batch) return RunBatch(o);
-    PreferHugePagesFor(o.input, argv);
 
     // The output is created first, so that an unwritable target is reported before a long import.
     OutputFile output;
@@ -99,5 +106,5 @@ int main(int argc, char** argv) {
         std::FILE* to = o.output == "-" ? stderr : stdout;
         std::fputs(FormatStats(ComputeStats(outcome.document)).c_str(), to);
     }
-    return kExitImported;
+    return EndAfterCommit(kExitImported);
 }
