@@ -363,6 +363,23 @@ TEST_F(ImportTest, EachImportCreatesAGroupAndAVifDocument) {
     EXPECT_EQ(LayerArt().size(), 2u);
 }
 
+// On request the VIF document goes as soon as it is drawn; the drawing stays. Without the request it stays in
+// the store (above).
+TEST_F(ImportTest, VifDocumentIsFreedOnceDrawnOnlyWhenAskedFor) {
+    const std::string file = dir_.Write("triangle.plt", kTriangle);
+    short kept = -1, after = -1;
+    EXPECT_EQ(ImportQuietly(file, 0.025), 0);
+    vif_->activeDocument(&kept);
+    ASSERT_GE(kept, 0);
+    host_->SetBooleanPreference(kPrefix, "DeliveryFreeDocument", true);
+    EXPECT_EQ(ImportQuietly(file, 0.025), 0);
+    EXPECT_TRUE(host_->Alerts().empty());
+    vif_->activeDocument(&after);
+    EXPECT_EQ(after, kept);  // the new document is gone, the earlier one is active again
+    ASSERT_EQ(LayerArt().size(), 2u);
+    EXPECT_EQ(LayerArt()[1]->Children().size(), 1u);
+}
+
 TEST_F(ImportTest, AnchorOnTheCanvasEdgeUndoesEverything) {
     const std::string file = dir_.Write("triangle.plt", kTriangle);
     // The anchor at 10 mm lands exactly on the right edge: the comparison is strict.
