@@ -10,6 +10,8 @@
 #include <string>
 
 #include "HostDrawing.h"
+#include <vk/VkIm.h>
+
 #include "Options.h"
 #include "VifSnapshot.h"
 
@@ -35,6 +37,8 @@ struct ImportOutcome {
     // The import command's message as the host received it (8-bit platform text); empty when it showed none.
     std::string alert;
     VifSnapshot document;
+    // What the import recognised and did not draw; also after a failed import, when the module ran it.
+    std::optional<VKIMPORTREPORT> report;
 };
 
 // How a session reaches the import module: it makes the module known to the host and finds the module's

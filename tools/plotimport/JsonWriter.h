@@ -4,12 +4,15 @@
 
 #include <cstdio>
 
+#include <vk/VkIm.h>
+
 #include "VifSnapshot.h"
 
 namespace plotimport {
 
-// Writes the document as one JSON object followed by a newline; false when the stream reports an error.
-bool WriteJson(const VifSnapshot& document, std::FILE* out);
+// Writes the document as one JSON object followed by a newline; false when the stream reports an error. With
+// a report, the object ends with a "report" member.
+bool WriteJson(const VifSnapshot& document, const VKIMPORTREPORT* report, std::FILE* out);
 
 }  // namespace plotimport
 

@@ -150,7 +150,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                    "the host's locale name (en_US, fr_FR, de_DE, it_IT, es_ES, ru_RU, ja_JP); default en_US")
         ->type_name("LOCALE");
     app.add_flag("--stats", o.stats,
-                 "after the import, print per layer the paths, points, bounds and cut length in millimetres");
+                 "after the import, print per layer the paths, points, bounds and cut length in millimetres, "
+                 "then what the import read and did not draw or limits it reached");
     app.add_option("--dialect", dialect,
                    "auto (default: detected from the first bytes), hpgl or gpgl, like the plotter's command mode")
         ->type_name("auto|hpgl|gpgl");
@@ -161,7 +162,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_flag("--initialise", o.settings.initialise,
                  "the plotter was initialised before the file arrived (IN runs before the first byte)");
     app.add_flag("--pen-layers", o.settings.penLayers, "one layer per pen (SP), named \"Pen N\"");
-    app.add_flag("-q,--quiet", o.quiet, "no warnings about what the import did not draw");
+    app.add_flag("-q,--quiet", o.quiet,
+                 "no warnings (about what the import read and did not draw, or limits it reached)");
     app.add_option("--output-dir", o.outputDir,
                    "write each output into DIR (made when missing) instead of beside its INPUT")
         ->type_name("DIR");

@@ -11,6 +11,7 @@
 #include "JsonWriter.h"
 #include "Options.h"
 #include "OutputFile.h"
+#include "Report.h"
 #include "StandardInput.h"
 #include "Stats.h"
 #include "SvgWriter.h"
@@ -93,9 +94,17 @@ int main(int argc, char** argv) {
     const ModuleFile module(ModulePath());
     ImportSession session(module);
     const ImportOutcome outcome = session.Run(request);
-    if (!outcome.ok) return Fail(name + ": " + outcome.message);
+    const VKIMPORTREPORT* report = outcome.report ? &*outcome.report : nullptr;
+    if (report != nullptr && !o.quiet) PrintWarnings(*report);
+    if (!outcome.ok) {
+        Fail(name + ": " + outcome.message);
+        // A file that was read and drew nothing gets its reason; a missing or empty one needs none.
+        if (report != nullptr && DrewNothingFromAReadFile(*report))
+            std::fprintf(stderr, "plotimport: %s: %s\n", name.c_str(), ExplainNothingDrawn(*report).c_str());
+        return kExitFailed;
+    }
 
-    const bool written = o.format == OutputFormat::kJson ? WriteJson(outcome.document, output.Stream())
+    const bool written = o.format == OutputFormat::kJson ? WriteJson(outcome.document, report, output.Stream())
                                                          : WriteSvg(session.HostArt(), output.Stream());
     if (!written || !output.Commit(error)) {
         if (error.empty()) error = "write error";
@@ -105,6 +114,7 @@ int main(int argc, char** argv) {
         // Standard output may carry the drawing itself; the figures then go to standard error.
         std::FILE* to = o.output == "-" ? stderr : stdout;
         std::fputs(FormatStats(ComputeStats(outcome.document)).c_str(), to);
+        if (report != nullptr) std::fputs(FormatReportStats(*report).c_str(), to);
     }
     return EndAfterCommit(kExitImported);
 }
