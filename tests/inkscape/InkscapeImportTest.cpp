@@ -247,7 +247,9 @@ TEST_F(InkscapeImport, FileThatDrawsNothingFailsToOpenWithTheMessage) {
         EXPECT_EQ(OpenAndExport(file, &run), "");
         EXPECT_TRUE(FileExists(box_->File("spy.args"))) << "plotimport did not run";
         EXPECT_EQ(ReadFile(box_->File("spy.out")), "");
-        EXPECT_EQ(ReadFile(box_->File("spy.err")), "plotimport: " + file + ": " + c.message + "\n");
+        // The message comes first; plotimport may add why nothing was drawn and what the import left out.
+        const std::string err = ReadFile(box_->File("spy.err"));
+        EXPECT_EQ(err.rfind("plotimport: " + file + ": " + c.message + "\n", 0), 0u) << err;
         EXPECT_NE(run.err.find("Failed to open"), std::string::npos) << run.err;
     }
 }

@@ -94,6 +94,23 @@ TEST(PlotImportReport, NothingDrawnSaysWhyAndWhatToTry) {
         EXPECT_EQ(run.err, "plotimport: in.plt: Unable to read the plot file correctly.\nplotimport: in.plt: " + c.why + "\n");
         EXPECT_EQ(dir.Entries(), std::vector<std::string>{"in.plt"});
     }
+    // A dialect set against what the file's start says.
+    const Case set[] = {
+        {"--dialect hpgl", "M0,0;D400,0;D400,400;",
+         "the file was read as HP-GL as --dialect asked, but its first bytes detect as GP-GL; try --dialect auto"},
+        {"--dialect gpgl", "IN;PU0,0;PD;PU;",
+         "the file was read as GP-GL as --dialect asked, but its first bytes detect as HP-GL; try --dialect auto"},
+    };
+    for (const Case& c : set) {
+        SCOPED_TRACE(c.label);
+        ScratchDir dir;
+        dir.Write("in.plt", c.plot);
+        const std::string option = c.label;
+        const RunResult run = RunPlotImport({"-q", "in.plt", "--dialect", option.substr(option.find(' ') + 1)}, dir.Path());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "plotimport: in.plt: Unable to read the plot file correctly.\nplotimport: in.plt: " + c.why + "\n");
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"in.plt"});
+    }
 }
 
 TEST(PlotImportReport, TheAdviceWorks) {

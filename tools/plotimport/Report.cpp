@@ -142,6 +142,10 @@ bool DrewNothingFromAReadFile(const VKIMPORTREPORT& r) {
 }
 
 std::string ExplainNothingDrawn(const VKIMPORTREPORT& r) {
+    if (r.dialectSet != 0 && r.detectedDialect != 0 && r.detectedDialect != r.dialect)
+        return std::string("the file was read as ") + (r.dialect == VK_IM_DIALECT_HPGL ? "HP-GL" : "GP-GL") +
+               " as --dialect asked, but its first bytes detect as " +
+               (r.detectedDialect == VK_IM_DIALECT_HPGL ? "HP-GL" : "GP-GL") + "; try --dialect auto";
     if (r.dialect == VK_IM_DIALECT_GPGL && r.dialectSet == 0) {
         const std::string deciding = Shown(r.decidingBytes, r.decidingCount < 2 ? r.decidingCount : 2);
         std::string why = "the file was read as GP-GL because ";

@@ -95,14 +95,16 @@ int main(int argc, char** argv) {
     ImportSession session(module);
     const ImportOutcome outcome = session.Run(request);
     const VKIMPORTREPORT* report = outcome.report ? &*outcome.report : nullptr;
-    if (report != nullptr && !o.quiet) PrintWarnings(*report);
     if (!outcome.ok) {
+        // The failure comes first; a file that was read and drew nothing gets its reason (a missing or empty
+        // one needs none), then what the import left out.
         Fail(name + ": " + outcome.message);
-        // A file that was read and drew nothing gets its reason; a missing or empty one needs none.
         if (report != nullptr && DrewNothingFromAReadFile(*report))
             std::fprintf(stderr, "plotimport: %s: %s\n", name.c_str(), ExplainNothingDrawn(*report).c_str());
+        if (report != nullptr && !o.quiet) PrintWarnings(*report);
         return kExitFailed;
     }
+    if (report != nullptr && !o.quiet) PrintWarnings(*report);
 
     const bool written = o.format == OutputFormat::kJson ? WriteJson(outcome.document, report, output.Stream())
                                                          : WriteSvg(session.HostArt(), output.Stream());
