@@ -49,18 +49,19 @@ CVkPLTImportData::CVkPLTImportData(vk::PLTFirmState& state)
 
 unsigned long CVkPLTImportData::AddLine(double x0, double y0, double x1, double y1, int prevPenDown,
                                         int newComponent) {
-    // Most hand-overs continue a line run: one store call whose result is the result, so they need no guarded
-    // context of their own (the store operation has one). The end point becomes the last point only once it
-    // is stored, as below.
+    // Most hand-overs continue a line run: the end point joins the run's pending points, without a guarded
+    // context of its own; a full run is stored first, and a failed store is the result.
     if (prevPenDown != 0 && st_.penDown != 0 && newComponent == 0) {
-        const VKPOINT end{x1, y1};
-        const unsigned long code = store_.AppendLinePoints(st_.curBezier, &end, 1);
-        if (code != 0) return code;
+        if (pendingCount_ == kRunPoints) {
+            if (const unsigned long code = StorePending()) return code;
+        }
+        pending_[pendingCount_++] = VKPOINT{x1, y1};
         st_.lastX = x1;
         st_.lastY = y1;
         return 0;
     }
     return Guarded([&] {
+        RaiseIfError(StorePending());
         if (prevPenDown == 0) {
             if (st_.penDown == 0) return;  // a move with the pen up
             st_.curPath = CreateLastChild(store_, kVkArtPath, PathLayer());
@@ -122,18 +123,27 @@ void* CVkPLTImportData::PathLayer() {
 }
 
 unsigned long CVkPLTImportData::AddLinePoints(double x0, double y0, double x1, double y1, int mode) {
-    return Guarded([&] { AppendLinePoints(x0, y0, x1, y1, mode); });
+    return Guarded([&] {
+        RaiseIfError(StorePending());
+        AppendLinePoints(x0, y0, x1, y1, mode);
+        RaiseIfError(StorePending());
+    });
+}
+
+unsigned long CVkPLTImportData::StorePending() {
+    if (pendingCount_ == 0) return 0;
+    const unsigned long code = store_.AppendLinePoints(st_.curBezier, pending_, pendingCount_);
+    pendingCount_ = 0;
+    return code;
 }
 
 void CVkPLTImportData::AppendLinePoints(double x0, double y0, double x1, double y1, int mode) {
     // A new run stores both ends; a continued run adds only its end point: it goes on from the last point
-    // even when this segment's start differs from it after a change of scaling or rotation.
-    const VKPOINT ends[2] = {{x0, y0}, {x1, y1}};
-    if (mode == 1) {
-        RaiseIfError(store_.AppendLinePoints(st_.curBezier, ends, 2));
-    } else {
-        RaiseIfError(store_.AppendLinePoints(st_.curBezier, ends + 1, 1));
-    }
+    // even when this segment's start differs from it after a change of scaling or rotation. The points wait
+    // with the others of the run (the callers store what waited before a new run begins).
+    if (pendingCount_ + 2 > kRunPoints) RaiseIfError(StorePending());
+    if (mode == 1) pending_[pendingCount_++] = VKPOINT{x0, y0};
+    pending_[pendingCount_++] = VKPOINT{x1, y1};
     st_.lastX = x1;
     st_.lastY = y1;
 }
@@ -141,6 +151,7 @@ void CVkPLTImportData::AppendLinePoints(double x0, double y0, double x1, double 
 unsigned long CVkPLTImportData::AddArc(double sx, double sy, double cx, double cy, double ex, double ey,
                                        double sweep, int direction, int prevPenDown, int newComponent) {
     return Guarded([&] {
+        RaiseIfError(StorePending());
         if (prevPenDown == 0) {
             st_.curPath = CreateLastChild(store_, kVkArtPath, PathLayer());
             CreateLastChild(store_, kVkArtArc, st_.curPath);
@@ -194,6 +205,7 @@ unsigned long CVkPLTImportData::FinishPath(int componentKind) {
 }
 
 void CVkPLTImportData::Finish(int componentKind) {
+    RaiseIfError(StorePending());
     if (st_.curPath == nullptr) RaiseIfError(kNothingDrawn);
 
     VKCOLOR black;

@@ -6,12 +6,19 @@
 #include "interpreter/PLTFirmState.h"
 #include "interpreter/PlotSink.h"
 
+#include <vk/VkTypes.h>
+
 class CVkDataAccess;
 
 // A run of pen-down hand-overs becomes one path: straight segments become points of a Bezier component (the
 // handles on the anchors), arcs become records of an arc component, one component per run of the same kind.
-// Lifting the pen finishes the path. The builder keeps nothing of its own: the current path and components
-// and the first and last points live in the builder fields of the plotter state.
+// Lifting the pen finishes the path. The current path and components and the first and last points live in
+// the builder fields of the plotter state; the builder itself keeps only the line points not yet stored.
+//
+// Line points are gathered and stored in runs: a path of a few dozen points is stored in one store call,
+// into storage of exactly its size, when it is finished (or when the run fills up, or anything else
+// happens to the path). Nothing reads the document while a run is pending: every operation that does
+// stores the run first.
 //
 // Every operation returns 0 or the code of the store operation that failed (or the bare 1 of FinishPath).
 class CVkPLTImportData final : public vk::PlotSink {
@@ -46,9 +53,15 @@ private:
     // returning a code, so one context per hand-over suffices.
     void AppendLinePoints(double x0, double y0, double x1, double y1, int mode);
     void Finish(int componentKind);
+    // Stores the pending line points in the current Bezier component; returns 0 or the store's code.
+    unsigned long StorePending();
+
+    static constexpr int kRunPoints = 512;
 
     vk::PLTFirmState& st_;
     CVkDataAccess& store_;  // the process-wide document store, which outlives every import
+    VKPOINT pending_[kRunPoints];
+    int pendingCount_ = 0;
 };
 
 #endif
