@@ -1,12 +1,14 @@
 // The drawing the SVG writer works from: paths as anchors with their direction points, in host coordinates
 // (points, y growing upwards), in painting order (the bottom of the stacking order first), with the stroke
-// and fill of each path. A drawing hands out one path at a time, so that a drawing of millions of anchors is
-// never copied whole and its paths can be formatted side by side.
+// and fill of each path, the name of the layer that holds them, and the named groups (pen layers, for one)
+// they belong to. A drawing hands out one path at a time, so that a drawing of millions of anchors is never
+// copied whole and its paths can be formatted side by side.
 #ifndef PLOTIMPORT_DRAWING_H
 #define PLOTIMPORT_DRAWING_H
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace plotimport {
@@ -50,15 +52,36 @@ public:
     virtual std::size_t AnchorCount(std::size_t i) const = 0;
     // Fills `out` with path i, reusing its storage. Safe to call from several threads at once.
     virtual void FillPath(std::size_t i, DrawnPath& out) const = 0;
+
+    // The name of the layer that holds the art; empty when it has none.
+    virtual std::string LayerName() const { return std::string(); }
+    // Named groups 1 .. GroupCount() and the group of path i (0 for none); the paths of a group normally
+    // follow each other in painting order. Safe to call from several threads at once.
+    virtual std::size_t GroupCount() const { return 0; }
+    virtual std::string GroupName(std::size_t group) const {
+        (void)group;
+        return std::string();
+    }
+    virtual std::size_t GroupOf(std::size_t i) const {
+        (void)i;
+        return 0;
+    }
 };
 
 // A drawing that owns its paths.
 class PathList : public Drawing {
 public:
     std::vector<DrawnPath> paths;
+    std::string layerName;
+    std::vector<std::string> groupNames;  // group g is groupNames[g - 1]
+    std::vector<std::size_t> groupOf;     // per path; empty for none
     std::size_t PathCount() const override { return paths.size(); }
     std::size_t AnchorCount(std::size_t i) const override { return paths[i].anchors.size(); }
     void FillPath(std::size_t i, DrawnPath& out) const override { out = paths[i]; }
+    std::string LayerName() const override { return layerName; }
+    std::size_t GroupCount() const override { return groupNames.size(); }
+    std::string GroupName(std::size_t group) const override { return groupNames[group - 1]; }
+    std::size_t GroupOf(std::size_t i) const override { return i < groupOf.size() ? groupOf[i] : 0; }
 };
 
 }  // namespace plotimport

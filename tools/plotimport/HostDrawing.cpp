@@ -29,7 +29,12 @@ void Collect(const vkhost::Art& art, std::vector<const vkhost::Art*>& out) {
 }  // namespace
 
 HostDrawing::HostDrawing(const vkhost::Document& document) {
-    for (const auto& layer : document.layers) Collect(layer->Group(), paths_);
+    for (const auto& layer : document.layers) {
+        const std::size_t before = paths_.size();
+        Collect(layer->Group(), paths_);
+        if (layerName_.empty() && paths_.size() != before) layerName_ = layer->name;
+    }
+    if (layerName_.empty() && !document.layers.empty()) layerName_ = document.layers.front()->name;
 }
 
 std::size_t HostDrawing::AnchorCount(std::size_t i) const { return paths_[i]->segments.size(); }

@@ -20,9 +20,12 @@ public:
     std::size_t PathCount() const override { return paths_.size(); }
     std::size_t AnchorCount(std::size_t i) const override;
     void FillPath(std::size_t i, DrawnPath& out) const override;
+    // The layer that holds the first path (the import's), or the first layer when none does.
+    std::string LayerName() const override { return layerName_; }
 
 private:
     std::vector<const vkhost::Art*> paths_;
+    std::string layerName_;
 };
 
 }  // namespace plotimport

@@ -55,12 +55,13 @@ int FloorLog10Pow2(int e) {
 }
 
 int BitLength(u64 v) {
+#if defined(__GNUC__) || defined(__clang__)
+    return v == 0 ? 0 : 64 - __builtin_clzll(v);
+#else
     int n = 0;
-    while (v != 0) {
-        ++n;
-        v >>= 1;
-    }
+    for (; v != 0; v >>= 1) ++n;
     return n;
+#endif
 }
 
 // A non-negative integer of up to kLimbs 32-bit limbs, least significant first, without leading zero limbs.
@@ -221,6 +222,66 @@ Scaled Scale(u64 x, int e2, int k) {
     return {q, n.IsZero()};
 }
 
+// The scaled interval around a value: its ends, and whether they belong to it.
+struct Interval {
+    Scaled lo, hi;
+    bool inclusive;
+};
+
+// Divisions by the power of ten as a constant (a multiplication), through a switch over the exponent.
+template <u64 P>
+u64 FirstMultiple(const Interval& iv) {
+    const u64 n = iv.lo.floor / P;
+    return iv.lo.exact && n * P == iv.lo.floor && iv.inclusive ? n : n + 1;
+}
+template <u64 P>
+u64 LastMultiple(const Interval& iv) {
+    const u64 n = iv.hi.floor / P;
+    return iv.hi.exact && n * P == iv.hi.floor && !iv.inclusive ? n - 1 : n;
+}
+template <u64 P>
+bool HasMultipleOf(const Interval& iv) {
+    return FirstMultiple<P>(iv) <= LastMultiple<P>(iv);
+}
+// The multiple of P nearest v (halves to even), kept within the interval; `twice` is 2v scaled.
+template <u64 P>
+u64 NearestMultipleOf(const Interval& iv, const Scaled& twice) {
+    const u64 whole = twice.floor / (2 * P), rest = twice.floor % (2 * P);
+    const bool up = rest > P || (rest == P && (!twice.exact || (whole & 1) != 0));
+    u64 n = whole + (up ? 1 : 0);
+    const u64 lowest = FirstMultiple<P>(iv), highest = LastMultiple<P>(iv);
+    if (n < lowest) n = lowest;
+    if (n > highest) n = highest;
+    return n;
+}
+
+#define PLOTIMPORT_POW10_CASES(F)                                                                               \
+    F(0, 1ull) F(1, 10ull) F(2, 100ull) F(3, 1000ull) F(4, 10000ull) F(5, 100000ull) F(6, 1000000ull)               \
+    F(7, 10000000ull) F(8, 100000000ull) F(9, 1000000000ull) F(10, 10000000000ull) F(11, 100000000000ull)           \
+    F(12, 1000000000000ull) F(13, 10000000000000ull) F(14, 100000000000000ull) F(15, 1000000000000000ull)           \
+    F(16, 10000000000000000ull) F(17, 100000000000000000ull) F(18, 1000000000000000000ull)
+
+bool HasMultiple(const Interval& iv, int t) {
+    switch (t) {
+#define PLOTIMPORT_CASE(T, P) \
+    case T: return HasMultipleOf<P>(iv);
+        PLOTIMPORT_POW10_CASES(PLOTIMPORT_CASE)
+#undef PLOTIMPORT_CASE
+    }
+    return false;
+}
+
+u64 Nearest(const Interval& iv, const Scaled& twice, int t) {
+    switch (t) {
+#define PLOTIMPORT_CASE(T, P) \
+    case T: return NearestMultipleOf<P>(iv, twice);
+        PLOTIMPORT_POW10_CASES(PLOTIMPORT_CASE)
+#undef PLOTIMPORT_CASE
+    }
+    return 0;
+}
+#undef PLOTIMPORT_POW10_CASES
+
 struct Decimal {
     u64 digits;    // without trailing zeros
     int exponent;  // the value is digits * 10^exponent
@@ -231,52 +292,101 @@ struct Decimal {
 // between 10^scaleDigits and 2 * 10^(scaleDigits+1) after scaling, where even the narrowest interval is
 // dozens of units wide and the upper end still fits in 64 bits.
 Decimal Shortest(u64 c, int q, bool irregular, int scaleDigits) {
+#ifdef __SIZEOF_INT128__
+    using u128 = unsigned __int128;
+    if (!irregular && q <= 0) {
+        // Most values: scaled by 10^-k with k = floor(log10(2^q)), the interval (2^q wide) spans 1 to 10
+        // units, so it holds at most one multiple of ten, and when it holds none, the answer is the integer
+        // in it nearest v. The scaled numbers come from one multiplication by 5^-k and a shift each.
+        const int k = FloorLog10Pow2(q), b = -k, shift = -(q - 2 + b);
+        if (b <= kMaxSmallPow5 && shift > 0 && shift < 128) {
+            const u64 five = kPow5.v[b];
+            const u128 mask = (static_cast<u128>(1) << shift) - 1;
+            const u128 l = static_cast<u128>(4 * c - 2) * five, h = static_cast<u128>(4 * c + 2) * five,
+                       w = static_cast<u128>(8 * c) * five;
+            const Interval iv{{static_cast<u64>(l >> shift), (l & mask) == 0},
+                              {static_cast<u64>(h >> shift), (h & mask) == 0},
+                              (c & 1) == 0};
+            const Scaled twice{static_cast<u64>(w >> shift), (w & mask) == 0};
+            if (HasMultipleOf<1>(iv)) {
+                // Chosen without a branch: whether the interval holds a multiple of ten is a coin toss.
+                const u64 ten = FirstMultiple<10>(iv), one = NearestMultipleOf<1>(iv, twice);
+                const bool byTen = ten <= LastMultiple<10>(iv);
+                u64 n = byTen ? ten : one;
+                int e = byTen ? k + 1 : k;
+                if (byTen)
+                    for (; n % 10 == 0; n /= 10) ++e;
+                return {n, e};
+            }
+        }
+    }
+#endif
     // The ends of the interval and twice v, all in units of 2^(q-2) and scaled by 10^-k.
     const int k = FloorLog10Pow2(q + BitLength(c) - 1) - scaleDigits;
-    const Scaled lo = Scale(4 * c - (irregular ? 1 : 2), q - 2, k);
-    const Scaled hi = Scale(4 * c + 2, q - 2, k);
-    const Scaled twice = Scale(8 * c, q - 2, k);
-    const bool inclusive = (c & 1) == 0;
-
-    // The first and last multiples of p in the interval, as multiples.
-    auto first = [&](u64 p) {
-        const u64 n = lo.floor / p;
-        return lo.exact && n * p == lo.floor && inclusive ? n : n + 1;
-    };
-    auto last = [&](u64 p) {
-        const u64 n = hi.floor / p;
-        return hi.exact && n * p == hi.floor && !inclusive ? n - 1 : n;
-    };
+    const u64 loUnits = 4 * c - (irregular ? 1 : 2), hiUnits = 4 * c + 2, twiceUnits = 8 * c;
+    Scaled lo, hi, twice;
+#ifdef __SIZEOF_INT128__
+    // The usual case, all three at once: a multiplication by 5^-k and a shift to the right.
+    using u128 = unsigned __int128;
+    const int b = -k, shift = -(q - 2 + b);
+    if (b >= 0 && b <= kMaxSmallPow5 && shift > 0 && shift < 128) {
+        const u64 five = kPow5.v[b];
+        const u128 mask = (static_cast<u128>(1) << shift) - 1;
+        const u128 l = static_cast<u128>(loUnits) * five, h = static_cast<u128>(hiUnits) * five,
+                   w = static_cast<u128>(twiceUnits) * five;
+        lo = {static_cast<u64>(l >> shift), (l & mask) == 0};
+        hi = {static_cast<u64>(h >> shift), (h & mask) == 0};
+        twice = {static_cast<u64>(w >> shift), (w & mask) == 0};
+    } else
+#endif
+    {
+        lo = Scale(loUnits, q - 2, k);
+        hi = Scale(hiUnits, q - 2, k);
+        twice = Scale(twiceUnits, q - 2, k);
+    }
+    const Interval interval{lo, hi, (c & 1) == 0};
 
     // The interval is wider than hi.floor - lo.floor - 1, so a multiple of any power of ten below that lies
     // strictly inside it; start from the largest such power.
     const u64 span = hi.floor - lo.floor;
     int t = 0;
     while (t + 1 < 19 && kPow10[t + 1] + 1 < span) ++t;
-    while (t + 1 < 19 && first(kPow10[t + 1]) <= last(kPow10[t + 1])) ++t;
-    const u64 p = kPow10[t];
-
-    // The multiple of p nearest v (halves to even), kept within the interval.
-    const u64 whole = twice.floor / (2 * p), rest = twice.floor % (2 * p);
-    const bool up = rest > p || (rest == p && (!twice.exact || (whole & 1) != 0));
-    u64 n = whole + (up ? 1 : 0);
-    const u64 lowest = first(p), highest = last(p);
-    if (n < lowest) n = lowest;
-    if (n > highest) n = highest;
-    return {n, t + k};
+    while (t + 1 < 19 && HasMultiple(interval, t + 1)) ++t;
+    return {Nearest(interval, twice, t), t + k};
 }
 
-// Writes the decimal digits of v (at least one) and returns the end.
-char* WriteDigits(char* at, u64 v) {
-    char text[20];
-    int n = 0;
-    do {
-        text[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    while (n > 0) *at++ = text[--n];
-    return at;
+// The number of decimal digits of v (at least one).
+int DigitCount(u64 v) {
+    if (v == 0) return 1;
+    // (bits * 1233) >> 12 is floor(log10(2^bits)); one comparison settles the rest.
+    const int t = (BitLength(v) * 1233) >> 12;
+    return t - (v < kPow10[t] ? 1 : 0) + 1;
 }
+
+// Writes the `count` decimal digits of v, two at a time from the end, and returns the end.
+char* WriteDigits(char* at, u64 v, int count) {
+    static const char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char* end = at + count;
+    char* p = end;
+    while (v >= 100) {
+        const unsigned pair = static_cast<unsigned>(v % 100) * 2;
+        v /= 100;
+        *--p = kPairs[pair + 1];
+        *--p = kPairs[pair];
+    }
+    if (v >= 10) {
+        *--p = kPairs[v * 2 + 1];
+        *--p = kPairs[v * 2];
+    } else {
+        *--p = static_cast<char>('0' + v);
+    }
+    return end;
+}
+
+char* WriteDigits(char* at, u64 v) { return WriteDigits(at, v, DigitCount(v)); }
 
 // The integer c * 2^q (q >= 0) in decimal; a std::string, since a double's integers run to 309 digits.
 void AppendInteger(std::string& out, u64 c, int q) {
@@ -309,15 +419,22 @@ char* WriteSpecial(char* at, bool negative, bool nan, bool zero) {
     return at + n;
 }
 
-// Writes the decimal in the shorter of plain and exponent notation (plain when they are as long).
+// Room for WriteDecimal's scratch: the text and the fixed-size moves that follow its end.
+constexpr std::size_t kScratch = 64;
+static_assert(kScratch >= kShortestChars + 8 + 24, "scratch too small");
+
+// Writes the decimal in the shorter of plain and exponent notation (plain when they are as long) into a
+// scratch buffer of kScratch bytes. Moves and runs of zeros are fixed-size copies that may overrun the end of
+// the text (never the buffer), so no call to a library routine is made for a handful of bytes.
 char* WriteDecimal(char* at, bool negative, const Decimal& dec, u64 c, int q) {
     if (negative) *at++ = '-';
-    char digits[20];
-    const int d = static_cast<int>(WriteDigits(digits, dec.digits) - digits);
+    const int d = DigitCount(dec.digits);
     const int x = d - 1 + dec.exponent;  // the exponent of the first digit
     const int sciLength = d + (d > 1 ? 1 : 0) + 2 + (x >= 100 || x <= -100 ? 3 : 2);
     const int plainLength = dec.exponent >= 0 ? d + dec.exponent : x >= 0 ? d + 1 : 1 - x + d;
+    static const char kZeros[8] = {'0', '0', '0', '0', '0', '0', '0', '0'};
     if (plainLength <= sciLength) {
+        // Plain notation is chosen only while it is short: at most five zeros before or after the digits.
         if (dec.exponent > 0 && q >= 0) {
             // Digits that end before the decimal point: the exact integer, which is what those digits
             // stand for and no longer.
@@ -327,30 +444,32 @@ char* WriteDecimal(char* at, bool negative, const Decimal& dec, u64 c, int q) {
             return at + whole.size();
         }
         if (dec.exponent >= 0) {
-            std::memcpy(at, digits, static_cast<std::size_t>(d));
-            at += d;
-            for (int i = 0; i < dec.exponent; ++i) *at++ = '0';
-            return at;
+            at = WriteDigits(at, dec.digits, d);
+            std::memcpy(at, kZeros, sizeof kZeros);
+            return at + dec.exponent;
         }
         if (x >= 0) {
-            std::memcpy(at, digits, static_cast<std::size_t>(x + 1));
-            at += x + 1;
-            *at++ = '.';
-            std::memcpy(at, digits + x + 1, static_cast<std::size_t>(d - x - 1));
-            return at + (d - x - 1);
+            // The digits, then the fraction moved up by one for the point.
+            char* end = WriteDigits(at, dec.digits, d);
+            char fraction[24];
+            std::memcpy(fraction, at + x + 1, sizeof fraction);
+            std::memcpy(at + x + 2, fraction, sizeof fraction);
+            at[x + 1] = '.';
+            return end + 1;
         }
         *at++ = '0';
         *at++ = '.';
-        for (int i = 0; i < -x - 1; ++i) *at++ = '0';
-        std::memcpy(at, digits, static_cast<std::size_t>(d));
-        return at + d;
+        std::memcpy(at, kZeros, sizeof kZeros);
+        return WriteDigits(at + (-x - 1), dec.digits, d);
     }
-    *at++ = digits[0];
-    if (d > 1) {
-        *at++ = '.';
-        std::memcpy(at, digits + 1, static_cast<std::size_t>(d - 1));
-        at += d - 1;
-    }
+    // The first digit, then the point where it belongs and the rest.
+    char* end = WriteDigits(at + 1, dec.digits, d);
+    at[0] = at[1];
+    if (d > 1)
+        at[1] = '.';
+    else
+        end = at + 1;
+    at = end;
     *at++ = 'e';
     *at++ = x < 0 ? '-' : '+';
     const int ax = x < 0 ? -x : x;
@@ -358,6 +477,15 @@ char* WriteDecimal(char* at, bool negative, const Decimal& dec, u64 c, int q) {
     *at++ = static_cast<char>('0' + ax / 10 % 10);
     *at++ = static_cast<char>('0' + ax % 10);
     return at;
+}
+
+// Formats through the scratch buffer and hands over kShortestChars bytes in one fixed-size copy.
+template <class Write>
+char* ThroughScratch(char* at, Write write) {
+    char text[kScratch];
+    const char* end = write(text);
+    std::memcpy(at, text, kShortestChars);
+    return at + (end - text);
 }
 
 // A double's significand, binary exponent and sign: v = (-1)^negative * c * 2^q.
@@ -395,7 +523,8 @@ char* FormatShortest(char* at, float v) {
     if (biased == 0 && fraction == 0) return WriteSpecial(at, negative, false, true);
     const u64 c = biased == 0 ? fraction : (fraction | 0x800000u);
     const int q = biased == 0 ? -149 : biased - 150;
-    return WriteDecimal(at, negative, Shortest(c, q, fraction == 0 && biased > 1, 9), c, q);
+    const Decimal dec = Shortest(c, q, fraction == 0 && biased > 1, 9);
+    return ThroughScratch(at, [&](char* text) { return WriteDecimal(text, negative, dec, c, q); });
 }
 
 char* FormatShortest(char* at, double v) {
@@ -403,7 +532,8 @@ char* FormatShortest(char* at, double v) {
     if (p.biased == 0x7ff) return WriteSpecial(at, p.negative, p.c != kHidden, false);
     if (p.c == 0) return WriteSpecial(at, p.negative, false, true);
     const bool irregular = p.c == kHidden && p.biased > 1;
-    return WriteDecimal(at, p.negative, Shortest(p.c, p.q, irregular, 17), p.c, p.q);
+    const Decimal dec = Shortest(p.c, p.q, irregular, 17);
+    return ThroughScratch(at, [&](char* text) { return WriteDecimal(text, p.negative, dec, p.c, p.q); });
 }
 
 void AppendTwoDecimals(std::string& out, double v) {

@@ -1,5 +1,6 @@
 // SVG output. Formatting numbers is the bulk of the work for a large import, so paths are formatted in
-// blocks on several threads into buffers of their own and written in order.
+// blocks on a pool of threads into a ring of buffers, and each block is written, in order, while later ones
+// are still being formatted.
 #include "SvgWriter.h"
 
 #include <algorithm>
@@ -7,21 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "BlockPipeline.h"
 #include "NumberFormat.h"
-
-// Without threads (a build for a platform that has none, or by choice) blocks are formatted one after the
-// other; the output is the same.
-#ifndef PLOTIMPORT_THREADS
-#ifdef __EMSCRIPTEN__
-#define PLOTIMPORT_THREADS 0
-#else
-#define PLOTIMPORT_THREADS 1
-#endif
-#endif
-#if PLOTIMPORT_THREADS
-#include <atomic>
-#include <thread>
-#endif
 
 namespace plotimport {
 
@@ -77,13 +65,6 @@ private:
 constexpr std::size_t kNumberChars = kShortestChars;
 constexpr std::size_t kAnchorChars = 2 + 6 * (kNumberChars + 1);
 
-// See AppendNumber.
-void PutNumber(Text& out, double v) {
-    if (v == 0) v = 0;  // no "-0"
-    char* at = out.Cursor();
-    const float f = static_cast<float>(v);
-    out.Advance(std::isfinite(f) && static_cast<double>(f) == v ? FormatShortest(at, f) : FormatShortest(at, v));
-}
 
 void Include(Bounds& b, Point p) {
     b.left = std::min(b.left, p.x);
@@ -156,33 +137,73 @@ void AppendHex(std::string& out, const Rgb& c) {
 // Page numbers are rounded outwards to hundredths of a point by the caller; two decimals show them whole.
 void AppendFixed(std::string& out, double v) { AppendTwoDecimals(out, v); }
 
-void PutPair(Text& out, const Point& p) {
-    PutNumber(out, p.x);
-    out.Put(' ');
-    PutNumber(out, p.y);
+// See AppendNumber.
+void PutNumber(Text& out, double v) {
+    if (v == 0) v = 0;  // no "-0"
+    char* at = out.Cursor();
+    const float f = static_cast<float>(v);
+    out.Advance(std::isfinite(f) && static_cast<double>(f) == v ? FormatShortest(at, f) : FormatShortest(at, v));
 }
 
+// A length in millimetres, as the Inkscape flavour writes every coordinate and length: the host value
+// times the point size, rounded to single precision.
+float Millimetres(double points) { return static_cast<float>(points * kMillimetresPerPoint); }
+
+void PutSingle(Text& out, float v) {
+    if (v == 0) v = 0;  // no "-0"
+    out.Advance(FormatShortest(out.Cursor(), v));
+}
+
+// How the points of a flavour are written.
+struct PlainPoints {
+    static void Put(Text& out, const Point& p) {
+        PutNumber(out, p.x);
+        out.Put(' ');
+        PutNumber(out, p.y);
+    }
+};
+struct MillimetrePoints {
+    static void Put(Text& out, const Point& p) {
+        PutSingle(out, Millimetres(p.x));
+        out.Put(' ');
+        PutSingle(out, Millimetres(-p.y));
+    }
+};
+
 // At most kAnchorChars.
+template <class Points>
 void PutPiece(Text& out, const Anchor& a, const Anchor& b) {
     if (Straight(a, b)) {
         out.Put(" L");
     } else {
         out.Put(" C");
-        PutPair(out, a.out);
+        Points::Put(out, a.out);
         out.Put(' ');
-        PutPair(out, b.in);
+        Points::Put(out, b.in);
         out.Put(' ');
     }
-    PutPair(out, b.p);
+    Points::Put(out, b.p);
 }
 
-void AppendAttribute(std::string& out, const char* name, double value) {
+// A length of the style: points in the plain flavour, millimetres in the Inkscape flavour.
+void AppendLength(std::string& out, double value, bool mm) {
+    if (!mm) {
+        AppendNumber(out, value);
+        return;
+    }
+    char text[kShortestChars];
+    float v = Millimetres(value);
+    if (v == 0) v = 0;
+    out.append(text, FormatShortest(text, v));
+}
+
+void AppendAttribute(std::string& out, const char* name, double value, bool mm) {
     out.append(" ").append(name).append("=\"");
-    AppendNumber(out, value);
+    AppendLength(out, value, mm);
     out += '"';
 }
 
-void AppendStyle(std::string& out, const DrawnPath& path) {
+void AppendStyle(std::string& out, const DrawnPath& path, bool mm) {
     out += " fill=\"";
     if (path.fill.on)
         AppendHex(out, path.fill.colour);
@@ -197,44 +218,141 @@ void AppendStyle(std::string& out, const DrawnPath& path) {
         out += "none";
     out += '"';
     if (!path.stroke.on) return;
-    AppendAttribute(out, "stroke-width", path.strokeWidth);
+    AppendAttribute(out, "stroke-width", path.strokeWidth, mm);
     static const char* const kCaps[] = {"butt", "round", "square"};
     static const char* const kJoins[] = {"miter", "round", "bevel"};
     if (path.cap > 0 && path.cap < 3) out.append(" stroke-linecap=\"").append(kCaps[path.cap]).append("\"");
     if (path.join > 0 && path.join < 3) out.append(" stroke-linejoin=\"").append(kJoins[path.join]).append("\"");
-    // SVG refuses a miter limit below 1.
-    if (path.join == 0 && path.miterLimit >= 1) AppendAttribute(out, "stroke-miterlimit", path.miterLimit);
+    // SVG refuses a miter limit below 1. The limit is a ratio, the same in any unit.
+    if (path.join == 0 && path.miterLimit >= 1) AppendAttribute(out, "stroke-miterlimit", path.miterLimit, false);
     if (!path.dashes.empty()) {
         out += " stroke-dasharray=\"";
         for (std::size_t i = 0; i < path.dashes.size(); ++i) {
             if (i != 0) out += ' ';
-            AppendNumber(out, path.dashes[i]);
+            AppendLength(out, path.dashes[i], mm);
         }
         out += '"';
-        if (path.dashOffset != 0) AppendAttribute(out, "stroke-dashoffset", path.dashOffset);
+        if (path.dashOffset != 0) AppendAttribute(out, "stroke-dashoffset", path.dashOffset, mm);
     }
 }
 
-void PutPath(Text& out, const DrawnPath& path, std::string& style) {
+template <class Points>
+void PutPath(Text& out, const DrawnPath& path, std::string& style, bool mm) {
     const std::vector<Anchor>& a = path.anchors;
     // The anchors, the way back of a closed path, and the frame around them.
     out.Reserve((a.size() + 1) * kAnchorChars + 32);
     out.Put("<path d=\"");
     if (!a.empty()) {
         out.Put('M');
-        PutPair(out, a[0].p);
-        for (std::size_t i = 1; i < a.size(); ++i) PutPiece(out, a[i - 1], a[i]);
+        Points::Put(out, a[0].p);
+        for (std::size_t i = 1; i < a.size(); ++i) PutPiece<Points>(out, a[i - 1], a[i]);
         if (path.closed) {
             // Z draws the straight way back; a curved way back is drawn first and then closed.
-            if (a.size() > 1 && !Straight(a.back(), a.front())) PutPiece(out, a.back(), a.front());
+            if (a.size() > 1 && !Straight(a.back(), a.front())) PutPiece<Points>(out, a.back(), a.front());
             out.Put(" Z");
         }
     }
     out.Put('"');
     style.clear();
-    AppendStyle(style, path);
+    AppendStyle(style, path, mm);
     style += "/>\n";
     out.Append(style);
+}
+
+// Text of a name for XML content and attribute values: markup characters escaped, characters XML does not
+// allow (controls) as spaces, and bytes that are not UTF-8 as U+FFFD.
+std::string XmlText(const std::string& name) {
+    std::string out;
+    const std::size_t n = name.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c < 0x80) {
+            switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            default: out += c < 0x20 && c != '\t' && c != '\n' && c != '\r' ? ' ' : static_cast<char>(c);
+            }
+            ++i;
+            continue;
+        }
+        // The length of a well-formed UTF-8 sequence starting here, or 0.
+        std::size_t length = 0;
+        unsigned long code = 0;
+        if (c >= 0xc2 && c <= 0xdf) length = 2, code = c & 0x1f;
+        else if (c >= 0xe0 && c <= 0xef) length = 3, code = c & 0x0f;
+        else if (c >= 0xf0 && c <= 0xf4) length = 4, code = c & 0x07;
+        if (length != 0 && i + length <= n) {
+            for (std::size_t k = 1; k < length; ++k) {
+                const unsigned char t = static_cast<unsigned char>(name[i + k]);
+                if ((t & 0xc0) != 0x80) {
+                    length = 0;
+                    break;
+                }
+                code = (code << 6) | (t & 0x3f);
+            }
+        } else {
+            length = 0;
+        }
+        // Overlong forms, surrogates, beyond U+10FFFF and the two non-characters XML excludes.
+        const bool fine = length != 0 && !(length == 3 && code < 0x800) && !(length == 4 && code < 0x10000) &&
+                          !(code >= 0xd800 && code <= 0xdfff) && code <= 0x10ffff && code != 0xfffe && code != 0xffff;
+        if (fine) {
+            out.append(name, i, length);
+            i += length;
+        } else {
+            out += "\xef\xbf\xbd";
+            ++i;
+        }
+    }
+    return out;
+}
+
+// An XML id made from a name: letters, digits, '-' and '_' kept, anything else as '_', a leading '_' when
+// the name does not start with a letter, and a number added when the id is taken.
+std::string IdFor(const std::string& name, std::vector<std::string>& taken) {
+    std::string id;
+    for (char ch : name) {
+        const bool keep = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+                          ch == '-' || ch == '_';
+        id += keep ? ch : '_';
+    }
+    if (id.empty() || !((id[0] >= 'a' && id[0] <= 'z') || (id[0] >= 'A' && id[0] <= 'Z'))) id.insert(0, "_");
+    std::string unique = id;
+    for (int n = 2; std::find(taken.begin(), taken.end(), unique) != taken.end(); ++n)
+        unique = id + "_" + std::to_string(n);
+    taken.push_back(unique);
+    return unique;
+}
+
+// A run of consecutive paths of one named group, with the tags around it.
+struct GroupRun {
+    std::size_t first, end;  // paths [first, end)
+    std::string open;
+};
+
+std::vector<GroupRun> GroupRuns(const Drawing& drawing, bool inkscape, std::vector<std::string>& takenIds) {
+    std::vector<GroupRun> runs;
+    if (drawing.GroupCount() == 0) return runs;
+    for (std::size_t i = 0; i < drawing.PathCount(); ++i) {
+        const std::size_t g = drawing.GroupOf(i);
+        if (g == 0 || g > drawing.GroupCount()) continue;
+        if (!runs.empty() && runs.back().end == i && drawing.GroupOf(i - 1) == g) {
+            runs.back().end = i + 1;
+            continue;
+        }
+        const std::string name = drawing.GroupName(g);
+        const std::string label = XmlText(name);
+        GroupRun run{i, i + 1, "<g id=\"" + IdFor(name, takenIds) + "\""};
+        if (inkscape)
+            run.open += " inkscape:groupmode=\"layer\" inkscape:label=\"" + label + "\">\n";
+        else
+            run.open += ">\n<title>" + label + "</title>\n";
+        runs.push_back(std::move(run));
+    }
+    return runs;
 }
 
 // Consecutive runs of paths of about kBlockAnchors anchors each: [starts[k], starts[k + 1]).
@@ -255,23 +373,13 @@ std::vector<std::size_t> Blocks(const Drawing& drawing, std::size_t& totalAnchor
     return starts;
 }
 
-// Runs work(k) for k in [first, last) on `threads` threads (inline for one).
-template <class Work>
-void RunBlocks(std::size_t first, std::size_t last, unsigned threads, Work work) {
-    if (threads <= 1 || last - first <= 1) {
-        for (std::size_t k = first; k < last; ++k) work(k, 0u);
-        return;
-    }
-#if PLOTIMPORT_THREADS
-    std::atomic<std::size_t> next{first};
-    std::vector<std::thread> pool;
-    for (unsigned t = 0; t < threads; ++t)
-        pool.emplace_back([&, t] {
-            for (std::size_t k; (k = next.fetch_add(1)) < last;) work(k, t);
-        });
-    for (std::thread& th : pool) th.join();
-#endif
+unsigned ThreadsFor(std::size_t totalAnchors, unsigned asked) {
+    if (!BlockPipeline::Threaded() || totalAnchors < kParallelAnchors) return 1;
+    if (asked != 0) return asked;
+    return std::min(kMaxThreads, BlockPipeline::HardwareThreads());
 }
+
+bool Put(std::FILE* out, const std::string& s) { return std::fwrite(s.data(), 1, s.size(), out) == s.size(); }
 
 }  // namespace
 
@@ -291,54 +399,64 @@ void AppendNumber(std::string& out, double v) {
     out.append(text.Data(), text.Size());
 }
 
-bool WriteSvg(const Drawing& drawing, std::FILE* out) {
+bool WriteSvg(const Drawing& drawing, std::FILE* out, const SvgOptions& options) {
+    const bool inkscape = options.flavour == SvgFlavour::kInkscape;
     std::size_t totalAnchors = 0;
     const std::vector<std::size_t> starts = Blocks(drawing, totalAnchors);
     const std::size_t blocks = starts.size() - 1;
-#if PLOTIMPORT_THREADS
-    const unsigned threads = totalAnchors < kParallelAnchors
-                                 ? 1u
-                                 : std::max(1u, std::min(kMaxThreads, std::thread::hardware_concurrency()));
-#else
-    const unsigned threads = 1;
-    (void)kParallelAnchors;
-    (void)kMaxThreads;
-#endif
-    std::vector<DrawnPath> scratch(threads);
+    BlockPipeline pipeline(ThreadsFor(totalAnchors, options.threads));
+    std::vector<DrawnPath> scratch(pipeline.Workers());
 
     // First pass: the bounds of the art and the widest stroke.
     std::vector<std::optional<Bounds>> blockBounds(blocks);
     std::vector<double> blockWidest(blocks, 0.0);
-    RunBlocks(0, blocks, threads, [&](std::size_t k, unsigned t) {
-        for (std::size_t i = starts[k]; i < starts[k + 1]; ++i) {
-            drawing.FillPath(i, scratch[t]);
-            Unite(blockBounds[k], PathBounds(scratch[t]));
-            if (scratch[t].stroke.on) blockWidest[k] = std::max(blockWidest[k], scratch[t].strokeWidth);
-        }
-    });
     std::optional<Bounds> art;
     double widest = 0;
-    for (std::size_t k = 0; k < blocks; ++k) {
-        Unite(art, blockBounds[k]);
-        widest = std::max(widest, blockWidest[k]);
-    }
+    pipeline.Run(
+        blocks,
+        [&](std::size_t k, std::size_t, unsigned t) {
+            for (std::size_t i = starts[k]; i < starts[k + 1]; ++i) {
+                drawing.FillPath(i, scratch[t]);
+                Unite(blockBounds[k], PathBounds(scratch[t]));
+                if (scratch[t].stroke.on) blockWidest[k] = std::max(blockWidest[k], scratch[t].strokeWidth);
+            }
+        },
+        [&](std::size_t k, std::size_t) {
+            Unite(art, blockBounds[k]);
+            widest = std::max(widest, blockWidest[k]);
+            return true;
+        });
 
     // The page: the art widened by half the widest stroke and a margin of 1% of its larger side (at least a
-    // point), rounded outwards to hundredths of a point.
+    // point), rounded outwards to hundredths of the page unit (points, or millimetres for Inkscape).
     const Bounds b = art.value_or(Bounds{0, 0, 0, 0});
     const double margin = widest / 2 + std::max(1.0, 0.01 * std::max(b.right - b.left, b.top - b.bottom));
-    const double left = std::floor((b.left - margin) * 100) / 100, right = std::ceil((b.right + margin) * 100) / 100;
-    const double bottom = std::floor((b.bottom - margin) * 100) / 100, top = std::ceil((b.top + margin) * 100) / 100;
+    const double unit = inkscape ? kMillimetresPerPoint : 1.0;
+    const double left = std::floor((b.left - margin) * unit * 100) / 100;
+    const double right = std::ceil((b.right + margin) * unit * 100) / 100;
+    const double bottom = std::floor((b.bottom - margin) * unit * 100) / 100;
+    const double top = std::ceil((b.top + margin) * unit * 100) / 100;
+    const char* const unitName = inkscape ? "mm" : "pt";
 
-    std::string head =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
-        "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n"
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
+    std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
+    if (inkscape) {
+        head +=
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+            "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" "
+            "xmlns:sodipodi=\"http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd\" version=\"1.1\" width=\"";
+    } else {
+        head +=
+            "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n"
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
+    }
     AppendFixed(head, right - left);
-    head += "pt\" height=\"";
+    head += unitName;
+    head += "\" height=\"";
     AppendFixed(head, top - bottom);
-    // scale(1,-1) maps host y to SVG's -y, so the art occupies SVG y from -top to -bottom.
-    head += "pt\" viewBox=\"";
+    // With y flipped (by the group's scale(1,-1), or in the numbers), the art occupies SVG y from -top to
+    // -bottom.
+    head += unitName;
+    head += "\" viewBox=\"";
     AppendFixed(head, left);
     head += ' ';
     AppendFixed(head, -top);
@@ -346,27 +464,47 @@ bool WriteSvg(const Drawing& drawing, std::FILE* out) {
     AppendFixed(head, right - left);
     head += ' ';
     AppendFixed(head, top - bottom);
-    head += "\">\n<g transform=\"scale(1,-1)\">\n";
-    bool ok = std::fwrite(head.data(), 1, head.size(), out) == head.size();
-
-    // Second pass: rounds of one block per thread, written in order.
-    std::vector<Text> text(threads);
-    std::vector<std::string> style(threads);
-    for (std::size_t first = 0; ok && first < blocks; first += threads) {
-        const std::size_t last = std::min(blocks, first + threads);
-        RunBlocks(first, last, threads, [&](std::size_t k, unsigned t) {
-            (void)t;
-            Text& s = text[k - first];
-            s.Clear();
-            DrawnPath& path = scratch[k - first];
-            for (std::size_t i = starts[k]; i < starts[k + 1]; ++i) {
-                drawing.FillPath(i, path);
-                PutPath(s, path, style[k - first]);
-            }
-        });
-        for (std::size_t k = first; ok && k < last; ++k)
-            ok = std::fwrite(text[k - first].Data(), 1, text[k - first].Size(), out) == text[k - first].Size();
+    head += "\">\n";
+    std::vector<std::string> takenIds;
+    if (inkscape) {
+        takenIds = {"namedview1", "layer1"};
+        std::string layer = drawing.LayerName();
+        if (layer.empty()) layer = "Layer 1";
+        head += "<sodipodi:namedview id=\"namedview1\" inkscape:document-units=\"mm\"/>\n";
+        head += "<g id=\"layer1\" inkscape:groupmode=\"layer\" inkscape:label=\"" + XmlText(layer) + "\">\n";
+    } else {
+        head += "<g transform=\"scale(1,-1)\">\n";
     }
+    bool ok = Put(out, head);
+
+    // Second pass: the paths, block by block in order, within the tags of their named groups.
+    const std::vector<GroupRun> runs = GroupRuns(drawing, inkscape, takenIds);
+    std::vector<Text> text(pipeline.Slots());
+    std::vector<std::string> style(pipeline.Workers());
+    auto produce = [&](std::size_t k, std::size_t slot, unsigned t) {
+        Text& s = text[slot];
+        s.Clear();
+        DrawnPath& path = scratch[t];
+        // The first run that ends after this block's first path.
+        auto run = std::upper_bound(runs.begin(), runs.end(), starts[k],
+                                    [](std::size_t i, const GroupRun& r) { return i < r.end; });
+        for (std::size_t i = starts[k]; i < starts[k + 1]; ++i) {
+            if (run != runs.end() && run->first == i) s.Append(run->open);
+            drawing.FillPath(i, path);
+            if (inkscape)
+                PutPath<MillimetrePoints>(s, path, style[t], true);
+            else
+                PutPath<PlainPoints>(s, path, style[t], false);
+            if (run != runs.end() && run->end == i + 1) {
+                s.Append("</g>\n");
+                ++run;
+            }
+        }
+    };
+    if (ok)
+        ok = pipeline.Run(blocks, produce, [&](std::size_t, std::size_t slot) {
+            return std::fwrite(text[slot].Data(), 1, text[slot].Size(), out) == text[slot].Size();
+        });
     static const char kTail[] = "</g>\n</svg>\n";
     return ok && std::fwrite(kTail, 1, sizeof kTail - 1, out) == sizeof kTail - 1;
 }

@@ -1,6 +1,12 @@
-// SVG 1.1 output of a drawing: one <path> per drawn path with absolute M, L, C and Z commands in host
-// coordinates (points, y up), the flip to SVG's downward y axis on an enclosing group, and a page that fits
-// the art with a small margin, in points, so the drawing opens at its true size and in its place.
+// SVG 1.1 output of a drawing: one <path> per drawn path with absolute M, L, C and Z commands, and a page that
+// fits the art with a small margin, so the drawing opens at its true size and in its place. Two flavours:
+//  - plain: coordinates in host points (y up), the flip to SVG's downward y axis on an enclosing group, the
+//    page in points;
+//  - Inkscape: coordinates in millimetres with y flipped in the numbers themselves, the page in millimetres,
+//    the document's units set to millimetres, and the art in one layer named as the host layer that holds it,
+//    so that what is drawn next in that layer lands in the same coordinates.
+// Named groups of the drawing (pen layers) become one <g> each, labelled with the name: a plain group with a
+// title, or a sub-layer in the Inkscape flavour.
 #ifndef PLOTIMPORT_SVGWRITER_H
 #define PLOTIMPORT_SVGWRITER_H
 
@@ -27,9 +33,20 @@ std::optional<Bounds> PathBounds(const DrawnPath& path);
 // back as the same double.
 void AppendNumber(std::string& out, double v);
 
-// Writes the document; false when the stream reports an error. Large drawings are formatted on several
-// threads; the output is the same whatever their number.
-bool WriteSvg(const Drawing& drawing, std::FILE* out);
+enum class SvgFlavour { kPlain, kInkscape };
+
+struct SvgOptions {
+    SvgFlavour flavour = SvgFlavour::kPlain;
+    // Threads that format a large drawing: 0 for as many as help (up to 8), 1 for none. The output is the
+    // same whatever their number.
+    unsigned threads = 0;
+};
+
+// Millimetres per host point.
+constexpr double kMillimetresPerPoint = 0.35277829;
+
+// Writes the document; false when the stream reports an error.
+bool WriteSvg(const Drawing& drawing, std::FILE* out, const SvgOptions& options = {});
 
 }  // namespace plotimport
 
