@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <regex>
+#include <cstdio>
 
 #include "ToolTestSupport.h"
 
@@ -20,16 +20,14 @@ struct StatsLine {
 // The figures of the first layer line of --stats.
 StatsLine ReadStats(const std::string& out) {
     StatsLine s;
-    std::smatch m;
-    static const std::regex bounds(R"(x (-?[0-9.]+) to (-?[0-9.]+) mm, y (-?[0-9.]+) to (-?[0-9.]+) mm)");
-    static const std::regex cut(R"(cut length ([0-9.]+) mm)");
-    if (std::regex_search(out, m, bounds)) {
-        s.left = std::stod(m[1]);
-        s.right = std::stod(m[2]);
-        s.bottom = std::stod(m[3]);
-        s.top = std::stod(m[4]);
-    }
-    if (std::regex_search(out, m, cut)) s.cutLength = std::stod(m[1]);
+    const std::size_t bounds = out.find(", x ");
+    if (bounds != std::string::npos &&
+        std::sscanf(out.c_str() + bounds, ", x %lf to %lf mm, y %lf to %lf mm", &s.left, &s.right, &s.bottom,
+                    &s.top) != 4)
+        s.left = s.right = s.bottom = s.top = NAN;
+    const std::size_t cut = out.find("cut length ");
+    if (cut != std::string::npos && std::sscanf(out.c_str() + cut, "cut length %lf mm", &s.cutLength) != 1)
+        s.cutLength = NAN;
     return s;
 }
 
