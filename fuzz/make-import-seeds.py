@@ -5,7 +5,9 @@ The seeds are shaped like the plot files people bring: HP-GL/2 sheets from CAD p
 pens and widths, 8-bit and 7-bit PE polylines, polygon mode and fills, wrapped in printer escapes), instrument
 plots (two-argument IP, large SC ranges, long PD lists, labels, sometimes no IN), generative pen-plotter jobs
 (PA/PU/PD only, negative coordinates, many zero-length dots), small driver outputs (arcs, circles, wedges,
-rectangles, dot-escape sequences, mnemonics run together) and hand-written files with odd spacing. Every
+rectangles, dot-escape sequences, mnemonics run together), one command a line with spaces between the
+parameters, polygon fills, coordinates with six decimals and trailing commas, and hand-written files with odd
+spacing. Every
 drawing is made up here from a fixed random seed, so the files come out the same on every run; sizes run from
 a few hundred bytes up to the 64 KB the fuzzer is given. Run it again after changing it and commit the result:
     fuzz/make-import-seeds.py
@@ -152,6 +154,70 @@ def hand_written(rng):
     return b"\n".join(lines) + b"\n"
 
 
+def line_per_command(rng, size):
+    """Space-separated parameters, one command a line, decimals, line types and pen widths per pen."""
+    lines = [b"PS 11440 7700", b"IP 0 0 11440 7700", b"IW", b"SC -5720 5720 -3850 3850", b"NP8;"]
+    for pen in range(1, 5):
+        lines.append(b"PW %.2f, %d;" % (rng.choice([0.13, 0.25, 0.35, 0.5]), pen))
+    while sum(len(l) + 1 for l in lines) < size - 40:
+        r = rng.random()
+        if r < 0.15:
+            lines.append(b"SP%d" % rng.randint(1, 4))
+            lines.append(b"LT" if rng.random() < 0.5 else b"LT%d %.6f" % (rng.randint(1, 6), rng.uniform(0.1, 4)))
+        else:
+            x, y = rng.uniform(-5720, 5720), rng.uniform(-3850, 3850)
+            lines.append(b"PUPA%.2f %.2f" % (x, y))
+            for _ in range(rng.randint(1, 6)):
+                x, y = x + rng.uniform(-600, 600), y + rng.uniform(-600, 600)
+                lines.append(b"PDPA%.2f %.2f" % (x, y))
+    lines += [b"SP0", b""]
+    return b"\n".join(lines)
+
+
+def fill_sheet(rng, size):
+    """Polygons in polygon mode with relative decimal edges, fill types, edge and fill, window and labels."""
+    out = bytearray(b"INPS20000,20000\nIW2000,2000,17000,16000\nPU2001,2001\nEA16999,15999\n")
+    while len(out) < size - 200:
+        out += b"FT%d,%d,%d\nPW0.3,1\nSP1\nPA\nPU%d,%d\nPR\nPU0,1600\nPM0\n" % (
+            rng.choice([1, 3, 4]), rng.choice([50, 100, 200]), rng.choice([0, 30, 45, 60]), rng.randint(2000, 16000),
+            rng.randint(2000, 15000))
+        for _ in range(rng.randint(3, 6)):
+            out += b"PD%.6f,%.8f\n" % (rng.uniform(-2800, 2800), rng.uniform(-2800, 2800))
+        out += b"PM1\nPU0,-3200\n"
+        for _ in range(rng.randint(3, 5)):
+            out += b"PD%.6f,%.8f\n" % (rng.uniform(-2800, 2800), rng.uniform(-2800, 2800))
+        out += b"PM2\nSI0.1,0.2\nPU533,0\nLB%d\x03\nFP\nEP\n" % rng.randint(1, 99)
+    out += b"PA\nSP0\n"
+    return bytes(out)
+
+
+def cad_run_together(rng, size):
+    """An HP-GL/2 sheet with no separators: scaling by IR, user line types, merge control, PE polylines."""
+    out = bytearray(b"\x1bE\x1b%0BBPINPS11056,7977ECRO90IP0,0,1016,-1016IR0,100SC0,300,0,300LA1,4,2,4")
+    out += b"UL6,40,12,12,12,12,12MC0TR1SP1PUPA0,0PW0.254000SP1"
+    while len(out) < size - 30:
+        if rng.random() < 0.1:
+            out += b"SP%dPW%.6f" % (rng.randint(1, 8), rng.choice([0.254, 0.35, 0.5]))
+        out += pe_polyline(rng, (rng.randint(0, 300), rng.randint(0, 300)), rng.randint(2, 12))
+    # The last polyline runs straight into the next mnemonic, whose letters PE reads as digits.
+    out = out[:-1] + b"PUSP0;PG;\x1b%0A\x1bE"
+    return bytes(out)
+
+
+def float_polylines(rng, size):
+    """Coordinates written with six decimals, PA switches between figures, trailing commas, CA and DF."""
+    out = bytearray(b"DF;IN;SP1;CA7;SP1;PA;")
+    while len(out) < size - 80:
+        x, y = rng.uniform(0, 10000), rng.uniform(0, 7000)
+        out += b"PU%.6f,%.6f;PD" % (x, y)
+        for _ in range(rng.randint(2, 20)):
+            x, y = x + rng.uniform(-200, 200), y + rng.uniform(-200, 200)
+            out += b"%.6f,%.6f," % (x, y)
+        out += b";PA;" if rng.random() < 0.5 else b";"
+    out += b"PU;SP0;"
+    return bytes(out)
+
+
 def main():
     rng = random.Random(20261224)
     seeds = {
@@ -169,6 +235,14 @@ def main():
         "shaped-driver-4k-run-together.plt": driver_output(rng, 4500, run_together=True),
         "shaped-driver-12k.plt": driver_output(rng, 12000, run_together=False),
         "shaped-hand-written.plt": hand_written(rng),
+        "shaped-line-per-command-6k.plt": line_per_command(rng, 6000),
+        "shaped-line-per-command-40k.plt": line_per_command(rng, 40000),
+        "shaped-fill-sheet-4k.plt": fill_sheet(rng, 4000),
+        "shaped-fill-sheet-20k.plt": fill_sheet(rng, 20000),
+        "shaped-cad-run-together-3k.plt": cad_run_together(rng, 3000),
+        "shaped-cad-run-together-25k.plt": cad_run_together(rng, 25000),
+        "shaped-float-polylines-8k.plt": float_polylines(rng, 8000),
+        "shaped-float-polylines-45k.plt": float_polylines(rng, 45000),
     }
     for name, data in seeds.items():
         assert len(data) <= 65536, name
