@@ -297,7 +297,6 @@ void HandlePenChoice(PLTFirmState& st) {
     if (st.penLayers == 0) return;
     const std::int32_t pen = st.paramCount >= 1 ? IntegerParam(st, 0) : 0;
     if (pen == st.pen) return;
-    if (st.arcReady) HandOverArc(st);
     MoveWithPenUp(st);
     st.pen = pen;
 }

@@ -33,6 +33,18 @@ void* LayerZero(CVkDataAccess& store) {
     return layer;
 }
 
+// The layer named `name` among the first `count` layers of the active document; null when there is none.
+void* FindImportLayer(CVkDataAccess& store, std::int32_t count, const char* name) {
+    for (std::int32_t i = 0; i < count && i <= 0x7FFF; ++i) {
+        void* layer = nullptr;
+        // These layers are the import's own, named "Pen N": their names fit.
+        char found[32] = "";
+        if (store.GetLayer(&layer, static_cast<short>(i)) != 0 || store.GetLayerName(layer, found) != 0) return nullptr;
+        if (std::strcmp(found, name) == 0) return layer;
+    }
+    return nullptr;
+}
+
 // Position of a new pen layer: directly after the reference layer.
 constexpr short kAfterReference = 2;
 
@@ -102,8 +114,9 @@ void* CVkPLTImportData::PathLayer() {
         layer = LayerZero(store_);
         made = true;
     } else {
-        // A pen beyond the table may have its layer already.
-        if (st_.penLayerCount == vk::kMaxPenLayerTable && store_.GetLayerFromName(&layer, name) != 0) layer = nullptr;
+        // A pen beyond the table may have its layer already: one of the import's own layers, which are the
+        // first of the document.
+        if (st_.penLayerCount == vk::kMaxPenLayerTable) layer = FindImportLayer(store_, st_.penLayersMade, name);
         if (layer == nullptr) {
             RaiseIfError(store_.CreateLayer(kAfterReference, st_.lastPenLayer, &layer));
             made = true;

@@ -56,7 +56,10 @@ void TakeTallies(const PLTFirmState& st, bool penLayers, VKIMPORTREPORT& r) {
         slots[n++] = slot;
     }
     static_assert(kCommandSlots <= VK_IM_MAX_SKIPPED, "the report holds every command of the table");
-    std::stable_sort(slots, slots + n, [&](int a, int b) { return st.commandFirst[a] < st.commandFirst[b]; });
+    // Sorting in place allocates nothing: this runs while an import unwinds too.
+    std::sort(slots, slots + n, [&](int a, int b) {
+        return st.commandFirst[a] != st.commandFirst[b] ? st.commandFirst[a] < st.commandFirst[b] : a < b;
+    });
     r.skippedCount = static_cast<unsigned int>(n);
     for (int i = 0; i < n; ++i) {
         VKIMPORTSKIPPED& e = r.skipped[i];
