@@ -489,4 +489,20 @@ TEST_F(SettingsTest, PenLayersOfAnImportIntoADocumentComeBeforeItsOwnLayers) {
     EXPECT_EQ(report.points, 4u);
 }
 
+// More pens than the builder keeps at hand: a pen beyond them finds its layer again by its name.
+TEST_F(SettingsTest, PensBeyondTheTableFindTheirLayers) {
+    std::string file = "IN;";
+    for (int pen = 1; pen <= 300; ++pen) file += "SP" + std::to_string(pen) + ";PA0,0;PD;PA400,0;PU;";
+    file += "SP299;PA0,0;PD;PA0,400;PU;SP3;PA0,0;PD;PA0,400;PU;";
+    VKIMPORTSETTINGS s = Settings();
+    s.penLayers = 1;
+    VKIMPORTREPORT report = EmptyRecord();
+    EXPECT_EQ(ImportWith(file, &s, &report), 0u);
+    EXPECT_EQ(report.layers, 300u);
+    EXPECT_EQ(report.paths, 302u);
+    const std::string layers = Layers();
+    EXPECT_EQ(layers.substr(0, 24), "Pen 1:1 Pen 2:1 Pen 3:2 ");
+    EXPECT_NE(layers.find(" Pen 298:1 Pen 299:2 Pen 300:1"), std::string::npos);
+}
+
 }  // namespace
