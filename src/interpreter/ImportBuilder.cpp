@@ -77,6 +77,7 @@ unsigned long CVkPLTImportData::AddLine(double x0, double y0, double x1, double 
         if (prevPenDown == 0) {
             if (st_.penDown == 0) return;  // a move with the pen up
             st_.curPath = CreateLastChild(store_, kVkArtPath, PathLayer());
+            ++st_.pathsMade;
             st_.curBezier = CreateLastChild(store_, kVkArtBezier, st_.curPath);
             st_.firstX = x0;
             st_.firstY = y0;
@@ -146,6 +147,7 @@ unsigned long CVkPLTImportData::AddLinePoints(double x0, double y0, double x1, d
 unsigned long CVkPLTImportData::StorePending() {
     if (pendingCount_ == 0) return 0;
     const unsigned long code = store_.AppendLinePoints(st_.curBezier, pending_, pendingCount_);
+    if (code == 0) st_.pointsMade += static_cast<std::uint64_t>(pendingCount_);
     pendingCount_ = 0;
     return code;
 }
@@ -167,6 +169,7 @@ unsigned long CVkPLTImportData::AddArc(double sx, double sy, double cx, double c
         RaiseIfError(StorePending());
         if (prevPenDown == 0) {
             st_.curPath = CreateLastChild(store_, kVkArtPath, PathLayer());
+            ++st_.pathsMade;
             CreateLastChild(store_, kVkArtArc, st_.curPath);
             RaiseIfError(store_.GetArtFirstChild(st_.curPath, &st_.curArc));
             st_.firstX = sx;
@@ -182,6 +185,7 @@ unsigned long CVkPLTImportData::AddArc(double sx, double sy, double cx, double c
         arc.sweep = sweep;
         arc.direction = static_cast<short>(direction);
         RaiseIfError(store_.AddArcPoint(st_.curArc, &arc));
+        ++st_.pointsMade;
         st_.lastX = ex;
         st_.lastY = ey;
     });

@@ -3,11 +3,10 @@
 
 #include "interpreter/CommandTable.h"
 #include "interpreter/Commands.h"
-#include "model/CVkArt.h"
-#include "model/CVkDataAccess.h"
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 namespace vk {
 
@@ -76,6 +75,8 @@ void TakeTallies(const PLTFirmState& st, bool penLayers, VKIMPORTREPORT& r) {
         r.firstErrorOffset[i] = st.errorCount[i] != 0 ? st.firstError[i] : -1;
     }
     r.chords = st.chords;
+    r.paths = st.pathsMade;
+    r.points = st.pointsMade;
 
     // A label reads its characters in parameter state until its terminator; at the end of the file it is
     // still there when the terminator never came.
@@ -86,34 +87,6 @@ void TakeTallies(const PLTFirmState& st, bool penLayers, VKIMPORTREPORT& r) {
     }
     r.cappedFigures = st.cappedFigures;
     r.firstCappedOffset = st.cappedFigures != 0 ? st.firstCapped : -1;
-}
-
-void CountDrawing(VKIMPORTREPORT& r) {
-    CVkDataAccess& store = *CVkDataAccess::GetInstance();
-    r.paths = 0;
-    r.points = 0;
-    for (unsigned int index = 0; index < r.layers; ++index) {
-        void* layer = nullptr;
-        if (store.GetLayer(&layer, static_cast<short>(index)) != 0 || layer == nullptr) return;
-        void* art = nullptr;
-        if (store.GetArtFirstChild(layer, &art) != 0) return;
-        while (art != nullptr) {
-            short type = -1;
-            if (store.GetArtType(art, &type) == 0 && type == kVkArtPath) {
-                ++r.paths;
-                void* component = nullptr;
-                if (store.GetArtFirstChild(art, &component) != 0) component = nullptr;
-                while (component != nullptr) {
-                    long count = 0;
-                    if (store.GetPathSegmentCount(component, &count) == 0 && count > 0) {
-                        r.points += static_cast<unsigned long long>(count);
-                    }
-                    if (store.GetArtSibling(component, &component) != 0) break;
-                }
-            }
-            if (store.GetArtSibling(art, &art) != 0) break;
-        }
-    }
 }
 
 }  // namespace vk

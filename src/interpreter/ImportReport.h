@@ -13,13 +13,9 @@ namespace vk {
 VKIMPORTREPORT EmptyReport();
 
 // Fills the tallies of the report from the plotter state at the end of an import: the commands recognised and
-// not drawn (in the order they first occurred), the unknown bytes, the plotter errors, the chords, a label
-// left open and the capped figures. `penLayers` tells whether the pen choices had an effect.
+// not drawn (in the order they first occurred), the unknown bytes, the plotter errors, the chords, paths and
+// points made, a label left open and the capped figures. `penLayers` tells whether the pen choices had an effect.
 void TakeTallies(const PLTFirmState& state, bool penLayers, VKIMPORTREPORT& report);
-
-// Counts the paths and their points (Bezier points, arc records, spline points) in the first report.layers
-// layers of the active document, where the import put them.
-void CountDrawing(VKIMPORTREPORT& report);
 
 }  // namespace vk
 

@@ -168,6 +168,8 @@ struct PLTFirmState {
     std::uint64_t errorCount[3];              // plotter errors 1 to 3 recorded
     std::int64_t firstError[3];
     std::uint64_t chords;                     // chords and spline samples drawn for curved figures
+    std::uint64_t pathsMade;                  // paths the builder made, and the points it stored in them
+    std::uint64_t pointsMade;
     std::int64_t firstCapped;                 // offset of the first figure drawn with fewer chords
 
     // --- import builder ---------------------------------------------------------------------------------------

@@ -83,9 +83,6 @@ unsigned long ImportWithReport(const char* path, unsigned short useExisting, sho
     VKIMPORTREPORT report = vk::EmptyReport();
     const unsigned long result = Import(path, useExisting, docIndex, stepSize, settings, report);
     report.result = result;
-    // The drawing lies in the active document, which the import made or chose; with no layer made (the
-    // document or the file could not be had) there is nothing to count.
-    vk::CountDrawing(report);
     LastReport() = report;
     if (callerReport != nullptr) CopyReport(report, callerReport);
     return result;
