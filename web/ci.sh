@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # CI of the plot file viewer: builds the WebAssembly module and the page (build-wasm), then runs the module
-# tests under node and the page tests in headless chromium, both against native plotimport (build, made here
-# when .ci/run has not made it). Everything it fetches or makes stays in the source tree: the npm packages in
+# tests under node and the page tests in headless chromium, both against native plotimport (build). Everything it fetches or makes stays in the source tree: the npm packages in
 # web/node_modules, npm's cache in build-wasm.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,10 +16,9 @@ jobs=$(nproc)
 # emscripten's JavaScript optimiser needs the packages Debian keeps there.
 export NODE_PATH=/usr/share/nodejs
 
-if [ ! -x build/tools/plotimport ]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build build -j"$jobs" --target plotimport vkplotimport
-fi
+# Native plotimport, which the tests compare with (already built when .ci/run calls this).
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j"$jobs" --target plotimport vkplotimport
 emcmake cmake -S . -B build-wasm -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-wasm -j"$jobs"
 

@@ -66,16 +66,6 @@ void SetSettingPreferences(vkhost::Host& host, const PlotterSettings& settings) 
     if (settings.penLayers) host.SetBooleanPreference(kPreferencePrefix, "DeliveryPenLayers", true);
 }
 
-// The report the module kept of the import its command just ran; none from a module without one.
-std::optional<VKIMPORTREPORT> LastImportReport(void* library) {
-    const GetLastImportReportFunction get = ResolveGetLastImportReport(library);
-    if (get == nullptr) return std::nullopt;
-    VKIMPORTREPORT report{};
-    report.size = sizeof report;
-    if (get(&report) != 0) return std::nullopt;
-    return report;
-}
-
 }  // namespace
 
 ImportSession::ImportSession(const ImportModule& module) : module_(module) {}
@@ -104,7 +94,7 @@ ImportOutcome ImportSession::Run(const ImportRequest& request) {
             return outcome;
         }
         const int answer = host.SendMenu(kImportMenuKey);
-        outcome.report = LastImportReport(module.library);
+        outcome.report = module_.LastReport(module);
         host.Shutdown(module);
 
         if (!host.Alerts().empty()) {

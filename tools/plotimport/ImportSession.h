@@ -50,6 +50,8 @@ public:
     virtual vkhost::PluginEntry& Attach(vkhost::Host& host) const = 0;
     // On failure `missing` names the first function not found.
     virtual bool ResolveApi(const vkhost::PluginEntry& module, DocumentApi& api, std::string& missing) const = 0;
+    // The report the module kept of the import its command just ran; none from a module without one.
+    virtual std::optional<VKIMPORTREPORT> LastReport(const vkhost::PluginEntry& module) const = 0;
 };
 
 // The module file, loaded at run time; its document API is found by the functions' exported names.
@@ -58,6 +60,7 @@ public:
     explicit ModuleFile(std::string path) : path_(std::move(path)) {}
     vkhost::PluginEntry& Attach(vkhost::Host& host) const override;
     bool ResolveApi(const vkhost::PluginEntry& module, DocumentApi& api, std::string& missing) const override;
+    std::optional<VKIMPORTREPORT> LastReport(const vkhost::PluginEntry& module) const override;
 
 private:
     std::string path_;

@@ -1,4 +1,5 @@
 // The import module as a file, found where an installation or the build put it, loaded at run time.
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +43,18 @@ vkhost::PluginEntry& ModuleFile::Attach(vkhost::Host& host) const { return host.
 
 bool ModuleFile::ResolveApi(const vkhost::PluginEntry& module, DocumentApi& api, std::string& missing) const {
     return ResolveDocumentApi(module.library, api, missing);
+}
+
+std::optional<VKIMPORTREPORT> ModuleFile::LastReport(const vkhost::PluginEntry& module) const {
+    // Found by its plain name; POSIX guarantees that an object pointer from dlsym converts to a function
+    // pointer.
+    using Get = decltype(&VkImGetLastImportReport);
+    const auto get = reinterpret_cast<Get>(dlsym(module.library, "VkImGetLastImportReport"));
+    if (get == nullptr) return std::nullopt;
+    VKIMPORTREPORT report{};
+    report.size = sizeof report;
+    if (get(&report) != 0) return std::nullopt;
+    return report;
 }
 
 }  // namespace plotimport

@@ -1,7 +1,6 @@
 // Texts of the import report.
 #include "Report.h"
 
-#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstring>
@@ -61,11 +60,6 @@ unsigned long long Skipped(const VKIMPORTREPORT& r, int kind) {
 }
 
 }  // namespace
-
-GetLastImportReportFunction ResolveGetLastImportReport(void* library) {
-    // POSIX guarantees that an object pointer from dlsym converts to a function pointer.
-    return reinterpret_cast<GetLastImportReportFunction>(dlsym(library, "VkImGetLastImportReport"));
-}
 
 const char* DialectName(int dialect) {
     switch (dialect) {

@@ -12,11 +12,6 @@
 
 namespace plotimport {
 
-// The module function that hands out the report of the most recent import, resolved by its plain name from
-// the module's library handle (from dlopen); null when the module does not export it.
-using GetLastImportReportFunction = decltype(&VkImGetLastImportReport);
-GetLastImportReportFunction ResolveGetLastImportReport(void* library);
-
 // One line per kind of thing skipped or reached, without the program's prefix, e.g.
 // "14 label commands (LB) not drawn, the first at byte 120"; with `withoutEffect` also the commands that were
 // read and have no effect on the drawing (SP, VS and the like), which are no loss and so no warning.

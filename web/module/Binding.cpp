@@ -20,6 +20,7 @@
 #include "ImportSession.h"
 #include "JsonWriter.h"
 #include "LinkedModule.h"
+#include "Report.h"
 #include "ReportJson.h"
 #include "Stats.h"
 #include "SvgWriter.h"
@@ -34,6 +35,7 @@ struct Result {
     std::string text[kTextCount];
     std::vector<double> ends;  // per path: first point x, y, last point x, y (host points, y up)
     std::optional<plotimport::VifSnapshot> document;
+    std::optional<VKIMPORTREPORT> report;
 };
 
 Result gResult;
@@ -64,7 +66,8 @@ int MessageNumber(const std::string& alert) {
     return 0;
 }
 
-std::string StatsJson(const std::vector<plotimport::LayerStats>& stats) {
+// The figures of every layer, and the text plotimport --stats prints.
+std::string StatsJson(const std::vector<plotimport::LayerStats>& stats, const std::optional<VKIMPORTREPORT>& report) {
     using json = nlohmann::ordered_json;
     json layers = json::array();
     for (const plotimport::LayerStats& s : stats) {
@@ -78,7 +81,9 @@ std::string StatsJson(const std::vector<plotimport::LayerStats>& stats) {
                           {"bounds", std::move(bounds)},
                           {"cutLength", s.cutLength}});
     }
-    const json root = {{"layers", std::move(layers)}, {"text", plotimport::FormatStats(stats)}};
+    std::string text = plotimport::FormatStats(stats);
+    if (report) text += plotimport::FormatReportStats(*report);
+    const json root = {{"layers", std::move(layers)}, {"text", std::move(text)}};
     return root.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
@@ -135,7 +140,8 @@ EMSCRIPTEN_KEEPALIVE int vkimport_run(const char* input, double stepSize, const 
     {
         plotimport::ImportSession session(module);
         plotimport::ImportOutcome outcome = session.Run(request);
-        gResult.text[kReport] = vkweb::LastImportReportJson();
+        gResult.text[kReport] = vkweb::ReportJson(outcome.report);
+        gResult.report = outcome.report;
         if (!outcome.ok) {
             gResult.text[kMessage] = outcome.message;
             const int number = MessageNumber(outcome.alert);
@@ -147,7 +153,7 @@ EMSCRIPTEN_KEEPALIVE int vkimport_run(const char* input, double stepSize, const 
             status = 7;
         }
         PathEnds(session.HostArt(), gResult.ends);
-        gResult.text[kStats] = StatsJson(plotimport::ComputeStats(outcome.document));
+        gResult.text[kStats] = StatsJson(plotimport::ComputeStats(outcome.document), outcome.report);
         gResult.document = std::move(outcome.document);
     }
     // The document is read back; the store's copy is no longer needed.
@@ -159,9 +165,11 @@ EMSCRIPTEN_KEEPALIVE int vkimport_run(const char* input, double stepSize, const 
 EMSCRIPTEN_KEEPALIVE int vkimport_write_json() {
     if (!gResult.document) return 7;
     if (!gResult.text[kJson].empty()) return 0;
-    return WriteToString(gResult.text[kJson], [](std::FILE* f) { return plotimport::WriteJson(*gResult.document, f); })
-               ? 0
-               : 7;
+    const VKIMPORTREPORT* report = gResult.report ? &*gResult.report : nullptr;
+    const bool written = WriteToString(gResult.text[kJson], [&](std::FILE* f) {
+        return plotimport::WriteJson(*gResult.document, report, f);
+    });
+    return written ? 0 : 7;
 }
 
 // One of the texts (0 SVG, 1 JSON, 2 figures, 3 message, 4 import report) as UTF-8 bytes and their number.

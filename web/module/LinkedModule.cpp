@@ -46,4 +46,11 @@ bool LinkedModule::ResolveApi(const vkhost::PluginEntry&, plotimport::DocumentAp
     return true;
 }
 
+std::optional<VKIMPORTREPORT> LinkedModule::LastReport(const vkhost::PluginEntry&) const {
+    VKIMPORTREPORT report{};
+    report.size = sizeof report;
+    if (VkImGetLastImportReport(&report) != 0) return std::nullopt;
+    return report;
+}
+
 }  // namespace vkweb

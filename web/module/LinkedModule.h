@@ -13,6 +13,7 @@ public:
     vkhost::PluginEntry& Attach(vkhost::Host& host) const override;
     bool ResolveApi(const vkhost::PluginEntry& module, plotimport::DocumentApi& api,
                     std::string& missing) const override;
+    std::optional<VKIMPORTREPORT> LastReport(const vkhost::PluginEntry& module) const override;
 };
 
 }  // namespace vkweb

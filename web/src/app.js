@@ -94,9 +94,12 @@
     $('reimport').disabled = on || !currentFile;
   }
 
-  function showError(text) {
+  // The command's message, and for a file that was read and drew nothing, why.
+  function showError(text, reason) {
     $('error').textContent = text;
     $('error').hidden = !text;
+    $('error-reason').textContent = reason || '';
+    $('error-reason').hidden = !reason;
   }
 
   function showNotice(text) {
@@ -118,7 +121,7 @@
     showBusy(false);
     if (answer.type === 'failed') {
       if (answer.code === 0) stopWorker();  // the module may be in any state
-      showError(answer.message);
+      showError(answer.message, answer.report && answer.report.reason);
       return;
     }
     current = { svg: answer.svg, figures: answer.figures, ends: answer.ends, report: answer.report, name: file.name };
@@ -231,7 +234,7 @@
     const warnings = (current.report && current.report.warnings) || [];
     for (const w of warnings) {
       const li = document.createElement('li');
-      li.textContent = typeof w === 'string' ? w : w.text || JSON.stringify(w);
+      li.textContent = w;
       list.appendChild(li);
     }
     $('warnings').hidden = warnings.length === 0;

@@ -109,27 +109,33 @@ describe('a failed import', () => {
   });
 });
 
-test('a file that draws nothing: the importer\'s own result says so', () => {
-  const result = importFile(scratchFile('nothing.plt', 'IN;SP1;PU100,100;'), {});
+test('a file that draws nothing: the importer\'s result and plotimport\'s reason', () => {
+  const input = scratchFile('nothing.plt', 'IN;SP1;PU100,100;');
+  const native = runNative(input);
+  const result = importFile(input, {});
   assert.equal(result.result, 1);  // nothing drawn with the pen down
-  assert.equal(result.report.bytesRead, 17);
+  const lines = native.stderr.trim().split('\n');
+  assert.equal(lines.length, 2);
+  assert.equal('plotimport: ' + input + ': ' + result.report.reason, lines[1]);
 });
 
-describe('the report\'s warnings name what the drawing does not show', () => {
+describe('the report\'s warnings are plotimport\'s', () => {
   const cases = [
-    ['a label', 'IN;PD0,0,100,100;LBHello\x03;', [/^LB: 1 text command not drawn \(first at byte 17\)$/]],
-    ['two fills', 'IN;PD0,0,100,100;FT1;RA200,200;PU;', [/^FT: 1 fill command/, /^RA: 1 fill command/]],
-    ['bytes of no command', 'IN;PD0,0,100,100;ZZ1;', [/^4 bytes formed no command \(first at byte 17\)$/]],
-    ['a label open at the end', 'IN;PD0,0,100,100;LBno end', [/^LB: 1 text/, /^a label took in the rest of the file/]],
-    ['commands that only set state', 'IN;SP1;VS10;PD0,0,100,100;', []],
+    ['a label', 'IN;PD0,0,100,100;LBHello\x03;', 1],
+    ['two fills', 'IN;PD0,0,100,100;FT1;RA200,200;PU;', 1],
+    ['bytes of no command', 'IN;PD0,0,100,100;ZZ1;', 1],
+    ['a label open at the end', 'IN;PD0,0,100,100;LBno end', 1],
+    ['commands that only set state', 'IN;SP1;VS10;PD0,0,100,100;', 0],
   ];
-  for (const [name, content, expected] of cases) {
+  for (const [name, content, atLeast] of cases) {
     test(name, () => {
-      const result = importFile(scratchFile('warnings.plt', content), {});
+      const input = scratchFile('warnings.plt', content);
+      const native = runNative(input);
+      assert.equal(native.status, 0, native.stderr);
+      const result = importFile(input, {});
       assert.ok(result.ok, result.message);
-      const warnings = result.report.warnings;
-      assert.equal(warnings.length, expected.length, JSON.stringify(warnings));
-      expected.forEach((pattern, i) => assert.match(warnings[i], pattern));
+      assert.ok(result.report.warnings.length >= atLeast);
+      assert.equal(result.report.warnings.map((w) => 'plotimport: warning: ' + w + '\n').join(''), native.stderr);
     });
   }
 });

@@ -234,6 +234,36 @@ describe('served from a static folder', () => {
     }
   });
 
+  test('the report\'s warnings are shown as plotimport gives them', async () => {
+    const input = join(scratch, 'warnings.plt');
+    writeFileSync(input, 'IN;PD0,0,100,100;LBHello\x03;FT1;ZZ1;PU;');
+    const native = runNative(input);
+    const { page, context } = await openPage(baseUrl);
+    try {
+      await importThrough(page, input);
+      const shown = await page.locator('#warning-list li').allTextContents();
+      assert.equal(shown.length, 3);
+      assert.equal(shown.map((w) => 'plotimport: warning: ' + w + '\n').join(''), native.stderr);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('the step size and dialect chosen are the import\'s', async () => {
+    const sample = samples.find((s) => s.endsWith('drawing.plt'));
+    const native = runNative(sample, ['--step', '0.1', '--dialect', 'hpgl']);
+    const { page, context } = await openPage(baseUrl);
+    try {
+      await page.selectOption('#step', '0.1');
+      await page.selectOption('#dialect', 'hpgl');
+      await importThrough(page, sample);
+      const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-svg')]);
+      assert.equal(readFileSync(await download.path()).toString(), native.outputs.svg.toString());
+    } finally {
+      await context.close();
+    }
+  });
+
   describe('a file that draws nothing shows the command\'s message in the browser\'s language', () => {
     const languages = [['en-US', 'en_US'], ['fr-FR', 'fr_FR'], ['de-DE', 'de_DE'], ['it-IT', 'it_IT'],
                        ['es-ES', 'es_ES'], ['ru-RU', 'ru_RU'], ['ja-JP', 'ja_JP'], ['pt-BR', 'en_US']];
@@ -246,6 +276,9 @@ describe('served from a static folder', () => {
         try {
           await importThrough(page, input);
           assert.equal(await page.textContent('#error'), nativeMessage(native, input));
+          // plotimport's second line: why nothing was drawn.
+          assert.equal('plotimport: ' + input + ': ' + (await page.textContent('#error-reason')),
+                       native.stderr.trim().split('\n')[1]);
           assert.equal(await page.isHidden('#result'), true);
         } finally {
           await context.close();
