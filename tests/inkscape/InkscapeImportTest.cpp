@@ -238,6 +238,7 @@ TEST_F(InkscapeImport, FileThatDrawsNothingFailsToOpenWithTheMessage) {
         {"empty.plt", "IN;", "Unable to read the plot file correctly."},
         {"pen-up-only.hpg", "IN;SP1;PU100,100;PU400,400;SP0;", "Unable to read the plot file correctly."},
         {"text.gpgl", "this is not a plot file\n", "Unable to read the plot file correctly."},
+        {"label-only.plt", "IN;SP1;PU100,100;LBhello\x03;SP0;", "Unable to read the plot file correctly."},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
