@@ -346,8 +346,10 @@ void Art::operator delete(void* art) noexcept {
 Art::Art(ArtType type) : type_(type), style_(BlankStyle()) {}
 
 Art::~Art() {
-    placedOnTop_.clear();
-    children_.clear();
+    if (lists_) {
+        lists_->placedOnTop.clear();
+        lists_->children.clear();
+    }
     if (gLastLive == this) gLastLive = nullptr;
 }
 
@@ -360,15 +362,16 @@ bool Art::IsLive(const Art* art) {
 }
 
 void Art::MergePlacedOnTop() const {
-    if (placedOnTop_.empty()) return;
-    children_.insert(children_.begin(), std::make_move_iterator(placedOnTop_.rbegin()),
-                     std::make_move_iterator(placedOnTop_.rend()));
-    placedOnTop_.clear();
+    if (!lists_ || lists_->placedOnTop.empty()) return;
+    auto& children = lists_->children;
+    auto& onTop = lists_->placedOnTop;
+    children.insert(children.begin(), std::make_move_iterator(onTop.rbegin()), std::make_move_iterator(onTop.rend()));
+    onTop.clear();
 }
 
 std::size_t Art::IndexInParent() const {
     parent_->MergePlacedOnTop();
-    const auto& siblings = parent_->children_;
+    const auto& siblings = parent_->Lists().children;
     if (indexHint_ < siblings.size() && siblings[indexHint_].get() == this) return indexHint_;
     const auto self = std::find_if(siblings.begin(), siblings.end(),
                                    [this](const std::unique_ptr<Art>& a) { return a.get() == this; });
@@ -377,16 +380,17 @@ std::size_t Art::IndexInParent() const {
 }
 
 Art* Art::FirstChild() const {
-    if (!placedOnTop_.empty()) return placedOnTop_.back().get();
-    if (children_.empty()) return nullptr;
-    children_.front()->indexHint_ = 0;
-    return children_.front().get();
+    if (!lists_) return nullptr;
+    if (!lists_->placedOnTop.empty()) return lists_->placedOnTop.back().get();
+    if (lists_->children.empty()) return nullptr;
+    lists_->children.front()->indexHint_ = 0;
+    return lists_->children.front().get();
 }
 
 Art* Art::NextSibling() const {
     if (parent_ == nullptr) return nullptr;
     const std::size_t next = IndexInParent() + 1;
-    const auto& siblings = parent_->children_;
+    const auto& siblings = parent_->Lists().children;
     if (next >= siblings.size()) return nullptr;
     siblings[next]->indexHint_ = next;
     return siblings[next].get();
@@ -397,18 +401,19 @@ Art* Art::Place(std::unique_ptr<Art> art, short placement) {
     auto insertInto = [&](Art& parent, std::size_t index) {
         art->parent_ = &parent;
         art->indexHint_ = index;
-        parent.children_.insert(parent.children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(art));
+        auto& children = parent.Lists().children;
+        children.insert(children.begin() + static_cast<std::ptrdiff_t>(index), std::move(art));
     };
     switch (placement) {
     case kPlaceFirstChild:
         if (type_ != kArtGroup) return nullptr;
         art->parent_ = this;
-        placedOnTop_.push_back(std::move(art));
+        Lists().placedOnTop.push_back(std::move(art));
         return placed;
     case kPlaceLastChild:
         if (type_ != kArtGroup) return nullptr;
-        // The arts waiting in placedOnTop_ lie above children_, so the bottom is the end of children_.
-        insertInto(*this, children_.size());
+        // The arts waiting on top lie above the children list, so the bottom is the end of that list.
+        insertInto(*this, Lists().children.size());
         return placed;
     case kPlaceBefore:
     case kPlaceAfter: {
@@ -425,13 +430,13 @@ Art* Art::Place(std::unique_ptr<Art> art, short placement) {
 std::unique_ptr<Art> Art::Detach() {
     if (parent_ == nullptr) return nullptr;
     std::unique_ptr<Art> self;
-    auto& onTop = parent_->placedOnTop_;
+    auto& onTop = parent_->Lists().placedOnTop;
     if (!onTop.empty() && onTop.back().get() == this) {
         // The art placed on top last, as when a command that placed many is undone step by step.
         self = std::move(onTop.back());
         onTop.pop_back();
     } else {
-        auto& siblings = parent_->children_;
+        auto& siblings = parent_->Lists().children;
         const std::size_t index = IndexInParent();
         if (index == siblings.size()) return nullptr;
         self = std::move(siblings[index]);

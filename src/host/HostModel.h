@@ -87,7 +87,7 @@ public:
     // Children from the top of the stacking order to the bottom.
     const std::vector<std::unique_ptr<Art>>& Children() const {
         MergePlacedOnTop();
-        return children_;
+        return Lists().children;
     }
     Art* FirstChild() const;
     Art* NextSibling() const;
@@ -100,7 +100,6 @@ public:
 
     // Path contents (groups keep them empty).
     PathSegments segments;
-    bool closed = false;
     // The style, shared by the paths given the same one one after another (an import gives thousands of paths
     // one style).
     const PathStyle& Style() const { return *style_; }
@@ -113,6 +112,8 @@ public:
     // The host command whose NewArt made this art; 0 for art made otherwise. Undoing that command removes
     // the art, so its own changes during the command need no undo steps.
     std::uint64_t createdInCommand = 0;
+    // Beside type_ below, so that the two share one word.
+    bool closed = false;
 
     // The tight bounds of the geometry (curves, not their direction points); nothing for an empty art.
     std::optional<HostRect> Bounds() const;
@@ -138,11 +139,19 @@ private:
     // Out of line: few arts have a name, and an unnamed art pays one pointer for it.
     std::unique_ptr<std::string> name_;
     // An importer places thousands of arts one by one on top of the same group. Inserting each at the front
-    // of the list would move the whole list every time, so those arts wait in placedOnTop_ (in the order
-    // placed, the topmost last) and join children_ in one move when the list is next read in order. The
-    // stacking order is always placedOnTop_ reversed, then children_.
-    mutable std::vector<std::unique_ptr<Art>> children_;
-    mutable std::vector<std::unique_ptr<Art>> placedOnTop_;
+    // of the list would move the whole list every time, so those arts wait in placedOnTop (in the order
+    // placed, the topmost last) and join children in one move when the list is next read in order. The
+    // stacking order is always placedOnTop reversed, then children.
+    struct ChildLists {
+        std::vector<std::unique_ptr<Art>> children;
+        std::vector<std::unique_ptr<Art>> placedOnTop;
+    };
+    // Made on first use: a path never has children, and a drawing holds very many paths.
+    ChildLists& Lists() const {
+        if (!lists_) lists_ = std::make_unique<ChildLists>();
+        return *lists_;
+    }
+    mutable std::unique_ptr<ChildLists> lists_;
     // Where this art was last found among its siblings: walking the children with NextSibling, or taking
     // out the art just walked to, then finds each art at once instead of searching the list.
     mutable std::size_t indexHint_ = 0;

@@ -100,7 +100,10 @@ HostErr NewArt(short type, short placement, ArtHandle reference, ArtHandle* art)
     created->createdInCommand = H().CurrentCommand();
     Art* placed = reference->Place(std::move(created), placement);
     if (placed == nullptr) return kErrBadParameter;
-    H().RecordUndo([placed] { placed->Detach(); });
+    // Art placed inside art this command made goes with the undo of its container: no step of its own (an
+    // import places a great many paths in the group it made).
+    if (placed->Parent() == nullptr || H().NeedsUndo(*placed->Parent()))
+        H().RecordUndo([placed] { placed->Detach(); });
     *art = placed;
     return kNoErr;
 }

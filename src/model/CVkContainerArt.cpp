@@ -47,13 +47,27 @@ void CVkLayer::SetColorName(const std::string& name) {
 
 // --- CVkPath
 
-CVkPath::CVkPath(const CVkPath& source)
-    : CVkContainerArt(source), clockwise_(source.clockwise_), closed_(source.closed_) {
-    if (source.color1_) color1_ = std::make_unique<VKCOLOR>(*source.color1_);
-    if (source.color2_) color2_ = std::make_unique<VKCOLOR>(*source.color2_);
+namespace {
+
+// A colour record with these contents: the one made last when it holds the same, else a new one.
+std::shared_ptr<const VKCOLOR> SharedColor(VKCOLOR color) {
+    static std::shared_ptr<const VKCOLOR> last;
+    if (!last || last->kind != color.kind || std::memcmp(last->value, color.value, sizeof color.value) != 0 ||
+        last->name != color.name)
+        last = std::make_shared<const VKCOLOR>(std::move(color));
+    return last;
 }
 
-std::unique_ptr<VKCOLOR>* CVkPath::Slot(short slot) {
+}  // namespace
+
+CVkPath::CVkPath(const CVkPath& source)
+    : CVkContainerArt(source),
+      color1_(source.color1_),
+      color2_(source.color2_),
+      clockwise_(source.clockwise_),
+      closed_(source.closed_) {}
+
+CVkPath::ColorRecord* CVkPath::Slot(short slot) {
     if (slot == 1) return &color1_;
     if (slot == 2) return &color2_;
     return nullptr;
@@ -82,7 +96,7 @@ void CVkPath::ShrinkComponents() noexcept {
 
 unsigned long CVkPath::GetColor(short slot, VKCOLOR* color, std::int32_t* hasColor) const {
     if (slot != 1 && slot != 2) return VkCode(5, 9);
-    const std::unique_ptr<VKCOLOR>& record = slot == 1 ? color1_ : color2_;
+    const ColorRecord& record = slot == 1 ? color1_ : color2_;
     if (!record) {
         *hasColor = 0;
         return 0;
@@ -101,11 +115,12 @@ unsigned long CVkPath::EnsureColor(short slot, short kind) {
     } else {
         return 0;  // a kind no slot is prepared for: nothing is created
     }
-    std::unique_ptr<VKCOLOR>& record = *Slot(slot);
+    ColorRecord& record = *Slot(slot);
     if (!record) {
-        record = std::make_unique<VKCOLOR>();
-        record->kind = kind;
-        std::memset(record->value, 0, sizeof record->value);
+        VKCOLOR prepared;
+        prepared.kind = kind;
+        std::memset(prepared.value, 0, sizeof prepared.value);
+        record = SharedColor(std::move(prepared));
     }
     return 0;
 }
@@ -113,26 +128,36 @@ unsigned long CVkPath::EnsureColor(short slot, short kind) {
 unsigned long CVkPath::SetColor(short slot, const VKCOLOR& color, const std::string& name) {
     // The name is copied before any slot changes, so a failed allocation cannot leave a half-made record.
     std::string nameCopy = name;
-    if (const unsigned long code = EnsureColor(slot, color.kind)) return code;
-    std::unique_ptr<VKCOLOR>* record = Slot(slot);
+    // What EnsureColor would refuse, then prepare: the slot receives its final record at once, so that the
+    // record can be the one shared with the paths coloured before.
+    const bool prepares = color.kind >= 0 && color.kind <= 3;
+    if ((color.kind == 0 || color.kind == 1) && slot != 1 && slot != 2) return VkCode(5, 10);
+    if ((color.kind == 2 || color.kind == 3) && slot != 1) return VkCode(5, 10);
+    ColorRecord* record = Slot(slot);
     if (record == nullptr) return VkCode(6, 10);
-    if (!*record) return 0;  // a kind outside 0..3 on an empty slot: no record to receive it
-    (*record)->kind = color.kind;
-    std::memcpy((*record)->value, color.value, sizeof color.value);
-    (*record)->name.swap(nameCopy);
+    if (!*record && !prepares) return 0;  // a kind outside 0..3 on an empty slot: no record to receive it
+    VKCOLOR changed;
+    changed.kind = color.kind;
+    std::memcpy(changed.value, color.value, sizeof color.value);
+    changed.name.swap(nameCopy);
+    *record = SharedColor(std::move(changed));
     return 0;
 }
 
 unsigned long CVkPath::GetColorName(short slot, std::string* name) const {
     if (slot != 1 && slot != 2) return VkCode(5, 9);
-    const std::unique_ptr<VKCOLOR>& record = slot == 1 ? color1_ : color2_;
+    const ColorRecord& record = slot == 1 ? color1_ : color2_;
     *name = record ? record->name : std::string("None");
     return 0;
 }
 
 unsigned long CVkPath::SetColorName(short slot, const std::string& name) {
-    std::unique_ptr<VKCOLOR>* record = Slot(slot);
+    ColorRecord* record = Slot(slot);
     if (record == nullptr) return VkCode(6, 10);
-    if (*record) (*record)->name = name;
+    if (*record) {
+        VKCOLOR renamed = **record;
+        renamed.name = name;
+        *record = SharedColor(std::move(renamed));
+    }
     return 0;
 }

@@ -134,10 +134,13 @@ protected:
 
 private:
     CVkPath(const CVkPath& source);
-    std::unique_ptr<VKCOLOR>* Slot(short slot);
+    // Colour records never change once made: a change makes a new record, and paths coloured alike one
+    // after another (every imported path is "Black") share one.
+    using ColorRecord = std::shared_ptr<const VKCOLOR>;
+    ColorRecord* Slot(short slot);
 
-    std::unique_ptr<VKCOLOR> color1_;
-    std::unique_ptr<VKCOLOR> color2_;
+    ColorRecord color1_;
+    ColorRecord color2_;
     std::int32_t clockwise_ = 0;
     std::int32_t closed_ = 0;
 };

@@ -150,6 +150,9 @@ TEST(HostModel, ManyPathsPlacedOnTopKeepTheirOrderAndGoWithTheUndo) {
     vkhost::ArtHandle between = nullptr;
     ASSERT_EQ(art->NewArt(vkhost::kArtPath, vkhost::kPlaceBefore, made[0], &between), 0);
 
+    // The paths went into the group the command made: its one undo step takes them all.
+    EXPECT_EQ(host.UndoDepth(), 1u);
+
     std::vector<Art*> walked;
     for (Art* a = group->FirstChild(); a != nullptr; a = a->NextSibling()) walked.push_back(a);
     std::vector<Art*> expected(made.rbegin(), made.rend() - 1);
