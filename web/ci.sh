@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # CI of the plot file viewer: builds the WebAssembly module and the page (build-wasm), then runs the module
-# tests under node and the page tests in headless chromium, both against native plotimport (build). Everything it fetches or makes stays in the source tree: the npm packages in
-# web/node_modules, npm's cache in build-wasm.
+# tests under node and the page tests in headless chromium, both against native plotimport (build).
+# Everything it fetches or makes stays in the source tree: the npm packages in web/node_modules, npm's cache
+# in build-wasm.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
