@@ -15,26 +15,32 @@ Rgb ColourOf(const vkhost::Colour& c) {
     return {level, level, level};
 }
 
+}  // namespace
+
 // Children are listed from the top of the stacking order down; SVG paints in document order, so the bottom
-// child comes first.
-void Collect(const vkhost::Art& art, std::vector<const vkhost::Art*>& out) {
+// child comes first. A path belongs to the innermost named group around it.
+void HostDrawing::Collect(const vkhost::Art& art, std::size_t group) {
     if (art.Type() == vkhost::kArtPath) {
-        out.push_back(&art);
+        paths_.push_back(&art);
+        groupOf_.push_back(group);
         return;
     }
+    if (art.Type() == vkhost::kArtGroup && !art.Name().empty()) {
+        groupNames_.push_back(art.Name());
+        group = groupNames_.size();
+    }
     const auto& children = art.Children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) Collect(**it, out);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) Collect(**it, group);
 }
-
-}  // namespace
 
 HostDrawing::HostDrawing(const vkhost::Document& document) {
     for (const auto& layer : document.layers) {
         const std::size_t before = paths_.size();
-        Collect(layer->Group(), paths_);
+        Collect(layer->Group(), 0);
         if (layerName_.empty() && paths_.size() != before) layerName_ = layer->name;
     }
     if (layerName_.empty() && !document.layers.empty()) layerName_ = document.layers.front()->name;
+    if (groupNames_.empty()) groupOf_.clear();
 }
 
 std::size_t HostDrawing::AnchorCount(std::size_t i) const { return paths_[i]->segments.size(); }

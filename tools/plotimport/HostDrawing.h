@@ -2,6 +2,7 @@
 #ifndef PLOTIMPORT_HOSTDRAWING_H
 #define PLOTIMPORT_HOSTDRAWING_H
 
+#include <string>
 #include <vector>
 
 #include "Drawing.h"
@@ -22,9 +23,17 @@ public:
     void FillPath(std::size_t i, DrawnPath& out) const override;
     // The layer that holds the first path (the import's), or the first layer when none does.
     std::string LayerName() const override { return layerName_; }
+    // The named groups inside the layers (pen layers), in the order their first path is painted.
+    std::size_t GroupCount() const override { return groupNames_.size(); }
+    std::string GroupName(std::size_t group) const override { return groupNames_[group - 1]; }
+    std::size_t GroupOf(std::size_t i) const override { return groupOf_.empty() ? 0 : groupOf_[i]; }
 
 private:
+    void Collect(const vkhost::Art& art, std::size_t group);
+
     std::vector<const vkhost::Art*> paths_;
+    std::vector<std::size_t> groupOf_;  // per path, while any group has a name
+    std::vector<std::string> groupNames_;
     std::string layerName_;
 };
 

@@ -291,36 +291,44 @@ struct Decimal {
 // as the one above (c is the smallest significand of a binade other than the lowest). `scaleDigits` puts v
 // between 10^scaleDigits and 2 * 10^(scaleDigits+1) after scaling, where even the narrowest interval is
 // dozens of units wide and the upper end still fits in 64 bits.
+// Most values (q <= 0, a regular spacing): scaled by 10^-k with k = floor(log10(2^q)), the interval is 2^q / 10^k
+// wide, 1 to 10 units, and centred on v. So it holds at most one multiple of ten, and when it holds none the
+// answer is the integer nearest v, which always lies strictly inside: it is at most half a unit from v, and
+// the interval reaches at least half a unit either side, exactly half only for q = 0, where v is an integer.
+// The scaled numbers are c * 5^-k shifted right, in a word W wide enough for them.
+template <class W>
+Decimal ShortestNearUnit(u64 c, int k, int shift, u64 five) {
+    const W m = static_cast<W>(c) * five;
+    const W l = 4 * m - 2 * static_cast<W>(five), h = 4 * m + 2 * static_cast<W>(five), w = 8 * m;
+    const W mask = (static_cast<W>(1) << shift) - 1;
+    const Interval iv{{static_cast<u64>(l >> shift), (l & mask) == 0},
+                      {static_cast<u64>(h >> shift), (h & mask) == 0},
+                      (c & 1) == 0};
+    const u64 twice = static_cast<u64>(w >> shift), whole = twice / 2;
+    const bool up = (twice & 1) != 0 && ((w & mask) != 0 || (whole & 1) != 0);
+    // Chosen without a branch: whether the interval holds a multiple of ten is a coin toss.
+    const u64 ten = FirstMultiple<10>(iv), one = whole + (up ? 1 : 0);
+    const bool byTen = ten <= LastMultiple<10>(iv);
+    u64 n = byTen ? ten : one;
+    int e = byTen ? k + 1 : k;
+    // Only a multiple of ten can end in zeros (had the integer nearest v ended in one, the interval would hold
+    // a multiple of ten), and only a multiple of a hundred does: a rare loop, a well-predicted test.
+    for (; n % 10 == 0; n /= 10) ++e;
+    return {n, e};
+}
+
 Decimal Shortest(u64 c, int q, bool irregular, int scaleDigits) {
-#ifdef __SIZEOF_INT128__
-    using u128 = unsigned __int128;
     if (!irregular && q <= 0) {
-        // Most values: scaled by 10^-k with k = floor(log10(2^q)), the interval (2^q wide) spans 1 to 10
-        // units, so it holds at most one multiple of ten, and when it holds none, the answer is the integer
-        // in it nearest v. The scaled numbers come from one multiplication by 5^-k and a shift each.
         const int k = FloorLog10Pow2(q), b = -k, shift = -(q - 2 + b);
-        if (b <= kMaxSmallPow5 && shift > 0 && shift < 128) {
+        if (b <= kMaxSmallPow5 && shift > 0) {
             const u64 five = kPow5.v[b];
-            const u128 mask = (static_cast<u128>(1) << shift) - 1;
-            const u128 l = static_cast<u128>(4 * c - 2) * five, h = static_cast<u128>(4 * c + 2) * five,
-                       w = static_cast<u128>(8 * c) * five;
-            const Interval iv{{static_cast<u64>(l >> shift), (l & mask) == 0},
-                              {static_cast<u64>(h >> shift), (h & mask) == 0},
-                              (c & 1) == 0};
-            const Scaled twice{static_cast<u64>(w >> shift), (w & mask) == 0};
-            if (HasMultipleOf<1>(iv)) {
-                // Chosen without a branch: whether the interval holds a multiple of ten is a coin toss.
-                const u64 ten = FirstMultiple<10>(iv), one = NearestMultipleOf<1>(iv, twice);
-                const bool byTen = ten <= LastMultiple<10>(iv);
-                u64 n = byTen ? ten : one;
-                int e = byTen ? k + 1 : k;
-                if (byTen)
-                    for (; n % 10 == 0; n /= 10) ++e;
-                return {n, e};
-            }
+            // 8 * c * 5^b must fit the word.
+            if (BitLength(c) + BitLength(five) + 4 <= 64 && shift < 64) return ShortestNearUnit<u64>(c, k, shift, five);
+#ifdef __SIZEOF_INT128__
+            if (shift < 128) return ShortestNearUnit<unsigned __int128>(c, k, shift, five);
+#endif
         }
     }
-#endif
     // The ends of the interval and twice v, all in units of 2^(q-2) and scaled by 10^-k.
     const int k = FloorLog10Pow2(q + BitLength(c) - 1) - scaleDigits;
     const u64 loUnits = 4 * c - (irregular ? 1 : 2), hiUnits = 4 * c + 2, twiceUnits = 8 * c;
@@ -363,7 +371,8 @@ int DigitCount(u64 v) {
     return t - (v < kPow10[t] ? 1 : 0) + 1;
 }
 
-// Writes the `count` decimal digits of v, two at a time from the end, and returns the end.
+// Writes v as `count` decimal digits (leading zeros where v has fewer), two at a time from the end, and
+// returns the end.
 char* WriteDigits(char* at, u64 v, int count) {
     static const char kPairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -383,6 +392,7 @@ char* WriteDigits(char* at, u64 v, int count) {
     } else {
         *--p = static_cast<char>('0' + v);
     }
+    while (p > at) *--p = '0';
     return end;
 }
 
@@ -419,57 +429,84 @@ char* WriteSpecial(char* at, bool negative, bool nan, bool zero) {
     return at + n;
 }
 
-// Room for WriteDecimal's scratch: the text and the fixed-size moves that follow its end.
-constexpr std::size_t kScratch = 64;
-static_assert(kScratch >= kShortestChars + 8 + 24, "scratch too small");
+// Writes the d digits of v with a decimal point after the first `whole` (0 < whole < d), straight into
+// place from the last digit back, and returns the end.
+char* WriteWithPoint(char* at, u64 v, int d, int whole) {
+    char* const end = at + d + 1;
+    WriteDigits(at + whole + 1, v % kPow10[d - whole], d - whole);
+    at[whole] = '.';
+    WriteDigits(at, v / kPow10[d - whole], whole);
+    return end;
+}
 
-// Writes the decimal in the shorter of plain and exponent notation (plain when they are as long) into a
-// scratch buffer of kScratch bytes. Moves and runs of zeros are fixed-size copies that may overrun the end of
-// the text (never the buffer), so no call to a library routine is made for a handful of bytes.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#define PLOTIMPORT_WORD_DIGITS 1
+// The eight decimal digits of v < 10^8 as text in one word, the first digit in the lowest byte: the halves,
+// quarters and single digits of all lanes at once, each division a multiplication and a shift.
+u64 EightDigits(u64 v) {
+    const u64 high = (v * 109951163) >> 40;  // v / 10^4
+    const u64 fours = high | ((v - high * 10000) << 32);
+    const u64 hundreds = ((fours * 10486) >> 20) & 0x0000007f0000007full;  // each lane / 100
+    const u64 twos = hundreds | ((fours - hundreds * 100) << 16);
+    const u64 tens = ((twos * 103) >> 10) & 0x000f000f000f000full;  // each lane / 10
+    return (tens | ((twos - tens * 10) << 8)) + 0x3030303030303030ull;
+}
+#endif
+
+// Writes the d digits of v, with a decimal point after the first `whole` when whole < d, and returns the
+// end. May store up to 9 bytes from `at` whatever the length.
+char* WritePlain(char* at, u64 v, int d, int whole) {
+#ifdef PLOTIMPORT_WORD_DIGITS
+    if (d <= 8) {
+        const u64 w = EightDigits(v) >> (8 * (8 - d));
+        if (whole >= d) {
+            std::memcpy(at, &w, sizeof w);
+            return at + d;
+        }
+        const int shift = 8 * whole;
+        const u64 low = w & ((static_cast<u64>(1) << shift) - 1), high = w >> shift;
+        const u64 text = low | (static_cast<u64>('.') << shift) | (shift + 8 < 64 ? high << (shift + 8) : 0);
+        std::memcpy(at, &text, sizeof text);
+        if (d == 8) at[8] = static_cast<char>(high >> (8 * (7 - whole)));
+        return at + d + 1;
+    }
+#endif
+    return whole >= d ? WriteDigits(at, v, d) : WriteWithPoint(at, v, d, whole);
+}
+
+// Writes the decimal in the shorter of plain and exponent notation (plain when they are as long). Digits and
+// runs of zeros are stored a word at a time, which may reach past the end of the text but stays within
+// kShortestChars.
 char* WriteDecimal(char* at, bool negative, const Decimal& dec, u64 c, int q) {
     if (negative) *at++ = '-';
     const int d = DigitCount(dec.digits);
     const int x = d - 1 + dec.exponent;  // the exponent of the first digit
     const int sciLength = d + (d > 1 ? 1 : 0) + 2 + (x >= 100 || x <= -100 ? 3 : 2);
     const int plainLength = dec.exponent >= 0 ? d + dec.exponent : x >= 0 ? d + 1 : 1 - x + d;
-    static const char kZeros[8] = {'0', '0', '0', '0', '0', '0', '0', '0'};
     if (plainLength <= sciLength) {
-        // Plain notation is chosen only while it is short: at most five zeros before or after the digits.
-        if (dec.exponent > 0 && q >= 0) {
-            // Digits that end before the decimal point: the exact integer, which is what those digits
-            // stand for and no longer.
-            std::string whole;
-            AppendInteger(whole, c, q);
-            std::memcpy(at, whole.data(), whole.size());
-            return at + whole.size();
-        }
-        if (dec.exponent >= 0) {
+        if (dec.exponent == 0) return WritePlain(at, dec.digits, d, d);
+        if (dec.exponent > 0) {
+            if (q >= 0) {
+                // Digits that end before the decimal point: the exact integer, which is what those digits
+                // stand for and no longer.
+                std::string whole;
+                AppendInteger(whole, c, q);
+                std::memcpy(at, whole.data(), whole.size());
+                return at + whole.size();
+            }
             at = WriteDigits(at, dec.digits, d);
-            std::memcpy(at, kZeros, sizeof kZeros);
-            return at + dec.exponent;
+            for (int i = 0; i < dec.exponent; ++i) *at++ = '0';
+            return at;
         }
-        if (x >= 0) {
-            // The digits, then the fraction moved up by one for the point.
-            char* end = WriteDigits(at, dec.digits, d);
-            char fraction[24];
-            std::memcpy(fraction, at + x + 1, sizeof fraction);
-            std::memcpy(at + x + 2, fraction, sizeof fraction);
-            at[x + 1] = '.';
-            return end + 1;
-        }
+        if (x >= 0) return WritePlain(at, dec.digits, d, x + 1);
+        // Plain notation is chosen only while it is short: at most four zeros after the point.
+        static const char kZeros[8] = {'0', '0', '0', '0', '0', '0', '0', '0'};
         *at++ = '0';
         *at++ = '.';
         std::memcpy(at, kZeros, sizeof kZeros);
-        return WriteDigits(at + (-x - 1), dec.digits, d);
+        return WritePlain(at + (-x - 1), dec.digits, d, d);
     }
-    // The first digit, then the point where it belongs and the rest.
-    char* end = WriteDigits(at + 1, dec.digits, d);
-    at[0] = at[1];
-    if (d > 1)
-        at[1] = '.';
-    else
-        end = at + 1;
-    at = end;
+    at = WritePlain(at, dec.digits, d, 1);
     *at++ = 'e';
     *at++ = x < 0 ? '-' : '+';
     const int ax = x < 0 ? -x : x;
@@ -477,15 +514,6 @@ char* WriteDecimal(char* at, bool negative, const Decimal& dec, u64 c, int q) {
     *at++ = static_cast<char>('0' + ax / 10 % 10);
     *at++ = static_cast<char>('0' + ax % 10);
     return at;
-}
-
-// Formats through the scratch buffer and hands over kShortestChars bytes in one fixed-size copy.
-template <class Write>
-char* ThroughScratch(char* at, Write write) {
-    char text[kScratch];
-    const char* end = write(text);
-    std::memcpy(at, text, kShortestChars);
-    return at + (end - text);
 }
 
 // A double's significand, binary exponent and sign: v = (-1)^negative * c * 2^q.
@@ -523,8 +551,7 @@ char* FormatShortest(char* at, float v) {
     if (biased == 0 && fraction == 0) return WriteSpecial(at, negative, false, true);
     const u64 c = biased == 0 ? fraction : (fraction | 0x800000u);
     const int q = biased == 0 ? -149 : biased - 150;
-    const Decimal dec = Shortest(c, q, fraction == 0 && biased > 1, 9);
-    return ThroughScratch(at, [&](char* text) { return WriteDecimal(text, negative, dec, c, q); });
+    return WriteDecimal(at, negative, Shortest(c, q, fraction == 0 && biased > 1, 9), c, q);
 }
 
 char* FormatShortest(char* at, double v) {
@@ -532,8 +559,7 @@ char* FormatShortest(char* at, double v) {
     if (p.biased == 0x7ff) return WriteSpecial(at, p.negative, p.c != kHidden, false);
     if (p.c == 0) return WriteSpecial(at, p.negative, false, true);
     const bool irregular = p.c == kHidden && p.biased > 1;
-    const Decimal dec = Shortest(p.c, p.q, irregular, 17);
-    return ThroughScratch(at, [&](char* text) { return WriteDecimal(text, p.negative, dec, p.c, p.q); });
+    return WriteDecimal(at, p.negative, Shortest(p.c, p.q, irregular, 17), p.c, p.q);
 }
 
 void AppendTwoDecimals(std::string& out, double v) {
