@@ -25,7 +25,8 @@ struct Settings {
     std::string step = "0.025", dialect = "auto", media = "none";
 };
 inline std::vector<std::string> ExtensionOptions(const Settings& s) {
-    return {"--step=" + s.step, "--dialect=" + s.dialect, "--media=" + s.media, "--quiet=true", "--output=-"};
+    return {"--step=" + s.step,  "--dialect=" + s.dialect,  "--media=" + s.media,
+            "--quiet=true",      "--svg-flavour=inkscape", "--output=-"};
 }
 
 class InkscapeImport : public ::testing::Test {
@@ -107,6 +108,25 @@ inline void ExpectSameDrawing(const PageSvg& actual, const PageSvg& expected) {
         for (std::size_t k = 0; k < actual.paths[i].points.size(); ++k) {
             EXPECT_NEAR(actual.paths[i].points[k].x, expected.paths[i].points[k].x, 1e-3) << "point " << k;
             EXPECT_NEAR(actual.paths[i].points[k].y, expected.paths[i].points[k].y, 1e-3) << "point " << k;
+        }
+    }
+}
+
+// The same paths and points as `expected` wherever each drawing lies on its page: plotimport's default SVG
+// has a page in points with other margins.
+inline void ExpectSameShape(const PageSvg& actual, const PageSvg& expected) {
+    ASSERT_TRUE(actual.ok) << actual.why;
+    ASSERT_TRUE(expected.ok) << expected.why;
+    const Box a = Bounds(actual), e = Bounds(expected);
+    ASSERT_EQ(actual.paths.size(), expected.paths.size());
+    for (std::size_t i = 0; i < actual.paths.size(); ++i) {
+        SCOPED_TRACE("path " + std::to_string(i));
+        EXPECT_EQ(actual.paths[i].commands, expected.paths[i].commands);
+        ASSERT_EQ(actual.paths[i].points.size(), expected.paths[i].points.size());
+        for (std::size_t k = 0; k < actual.paths[i].points.size(); ++k) {
+            const Point p = actual.paths[i].points[k], q = expected.paths[i].points[k];
+            EXPECT_NEAR(p.x - a.left, q.x - e.left, 2e-3) << "point " << k;
+            EXPECT_NEAR(p.y - a.top, q.y - e.top, 2e-3) << "point " << k;
         }
     }
 }

@@ -44,8 +44,9 @@ TEST_F(InkscapeImport, EverySuffixOpensThroughPlotimportAtTrueSize) {
         const std::string exported = OpenAndExport(file, &run);
         ASSERT_FALSE(exported.empty()) << "Inkscape did not open it: " << run.err;
         const PageSvg actual = ReadPageSvg(exported);
-        const PageSvg expected = ReadPageSvg(PlotImportSvg(file));
-        ExpectSameDrawing(actual, expected);
+        ExpectSameDrawing(actual, ReadPageSvg(PlotImportSvg(file)));
+        const RunResult plain = RunProgram({PLOTIMPORT_PROGRAM, file, "-o", "-"}, box_->Path());
+        ExpectSameShape(actual, ReadPageSvg(plain.out));
         const Box b = Bounds(actual);
         // The host keeps coordinates in single precision (in points).
         EXPECT_NEAR(b.right - b.left, c.width, 1e-3 + c.width * 2e-6);
@@ -54,6 +55,23 @@ TEST_F(InkscapeImport, EverySuffixOpensThroughPlotimportAtTrueSize) {
         for (const PagePath& p : actual.paths) commands += p.commands;
         EXPECT_EQ(commands.find('C') != std::string::npos, c.curves) << commands;
     }
+}
+
+// Saved as Inkscape SVG, the drawing is one layer of the document, named as plotimport names it, in a
+// document whose units are millimetres.
+TEST_F(InkscapeImport, OpensAsOneLayerInMillimetres) {
+    const std::string file = box_->Copy(kSamples + std::string("drawing.plt"), "drawing.plt");
+    const std::string saved = box_->File("saved.svg");
+    const RunResult run = RunProgram({inkscape_, file, "--export-filename=" + saved}, box_->Path());
+    ASSERT_TRUE(FileExists(saved)) << run.err;
+    const std::string text = ReadFile(saved);
+    const PageSvg inkscape = ReadPageSvg(text), own = ReadPageSvg(PlotImportSvg(file));
+    ASSERT_TRUE(inkscape.ok) << inkscape.why;
+    ASSERT_EQ(own.layerLabels.size(), 1u);
+    EXPECT_EQ(inkscape.layerLabels, own.layerLabels);
+    EXPECT_EQ(inkscape.paths.size(), own.paths.size());
+    EXPECT_NE(text.find("inkscape:document-units=\"mm\""), std::string::npos);
+    EXPECT_NEAR(inkscape.widthMm, own.widthMm, 1e-3);
 }
 
 struct StepCase {

@@ -138,6 +138,9 @@ TEST(PlotImportErrors, PlotterSettingsRefuseMalformedValues) {
         {{"--media", ""}, "--media: '' is neither"},
         {{"--media"}, "\nusage: plotimport "},
         {{"--initialise=maybe"}, "\nusage: plotimport "},
+        {{"--svg-flavour", "Inkscape"}, "--svg-flavour: 'Inkscape' is neither plain nor inkscape"},
+        {{"--svg-flavour", ""}, "--svg-flavour: '' is neither plain nor inkscape"},
+        {{"--svg-flavour=svg"}, "--svg-flavour: 'svg' is neither plain nor inkscape"},
     };
     for (const auto& [options, message] : cases) {
         SCOPED_TRACE(options.back());

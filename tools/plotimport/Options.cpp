@@ -136,6 +136,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     std::string dialect;
     std::string media;
     std::string jobs;
+    std::string flavour;
 
     CLI::App app{"Imports a cutting-plotter file (HP-GL or GP-GL) and writes it as SVG or as the imported vector "
                  "document in JSON.",
@@ -145,6 +146,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                    "document: layers, paths, components and their points, in millimetres); - writes SVG to "
                    "standard output. Default: INPUT with the extension .svg")
         ->type_name("FILE");
+    app.add_option("--svg-flavour", flavour,
+                   "plain (the default): coordinates in points with the flip to SVG's y axis on a group; inkscape: "
+                   "millimetres with y flipped in the numbers, the document's units millimetres, the art in one "
+                   "layer named as the import layer")
+        ->type_name("plain|inkscape");
     app.add_option("--step", step, "millimetres per plotter unit; default 0.025")->type_name("MM");
     app.add_option("--lang", o.locale,
                    "the host's locale name (en_US, fr_FR, de_DE, it_IT, es_ES, ru_RU, ja_JP); default en_US")
@@ -209,6 +215,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (std::find_if(kLocales.begin(), kLocales.end(), [&](const char* l) { return o.locale == l; }) ==
         kLocales.end())
         return refuse("--lang: '" + o.locale + "' is none of en_US, fr_FR, de_DE, it_IT, es_ES, ru_RU, ja_JP");
+    if (app.count("--svg-flavour") != 0) {
+        if (flavour != "plain" && flavour != "inkscape")
+            return refuse("--svg-flavour: '" + flavour + "' is neither plain nor inkscape");
+        o.svgFlavour = flavour == "inkscape" ? SvgFlavour::kInkscape : SvgFlavour::kPlain;
+    }
     if (app.count("--dialect") != 0) {
         if (dialect != "auto" && dialect != "hpgl" && dialect != "gpgl")
             return refuse("--dialect: '" + dialect + "' is none of auto, hpgl, gpgl");

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "SvgWriter.h"
+
 namespace plotimport {
 
 enum class OutputFormat { kSvg, kJson };
@@ -30,6 +32,7 @@ struct Options {
     std::string output;               // "-" writes to standard output; empty in batch mode
     std::string outputDir;            // where the outputs go instead of beside their inputs
     OutputFormat format = OutputFormat::kSvg;
+    SvgFlavour svgFlavour = SvgFlavour::kPlain;
     double stepSize = 0.025;          // millimetres per plotter unit
     std::string locale = "en_US";
     bool stats = false;

@@ -106,8 +106,10 @@ int main(int argc, char** argv) {
     }
     if (report != nullptr && !o.quiet) PrintWarnings(*report);
 
+    SvgOptions svg;
+    svg.flavour = o.svgFlavour;
     const bool written = o.format == OutputFormat::kJson ? WriteJson(outcome.document, report, output.Stream())
-                                                         : WriteSvg(session.HostArt(), output.Stream());
+                                                         : WriteSvg(session.HostArt(), output.Stream(), svg);
     if (!written || !output.Commit(error)) {
         if (error.empty()) error = "write error";
         return Fail("cannot write " + o.output + ": " + error);
