@@ -220,4 +220,39 @@ TEST_F(SettingsImportTest, AnInteractiveImportTakesTheSettingsToo) {
     EXPECT_EQ(PathsImported(), 1u);
 }
 
+// What the module's report says after the command imported a file: the same figures the library gives, with
+// no second import.
+struct ReportEntryCase {
+    const char* name;
+    const char* file;
+    const char* firstSkipped;  // mnemonic of the first command not drawn, "" for none
+    unsigned long long skippedCount, unknownBytes, error2, paths, points, chords;
+};
+
+class ReportThroughTheModule : public SettingsImportTest,
+                               public ::testing::WithParamInterface<ReportEntryCase> {};
+
+TEST_P(ReportThroughTheModule, GivesWhatTheImportRead) {
+    const ReportEntryCase& c = GetParam();
+    EXPECT_EQ(ImportQuietly(c.file), 0);
+    const VKIMPORTREPORT r = LastReport();
+    EXPECT_EQ(r.result, 0u);
+    EXPECT_EQ(r.skippedCount, c.skippedCount);
+    EXPECT_STREQ(r.skippedCount != 0 ? r.skipped[0].mnemonic : "", c.firstSkipped);
+    EXPECT_EQ(r.unknownBytes, c.unknownBytes);
+    EXPECT_EQ(r.errorCount[1], c.error2);
+    EXPECT_EQ(r.paths, c.paths);
+    EXPECT_EQ(r.points, c.points);
+    EXPECT_EQ(r.chords, c.chords);
+    EXPECT_EQ(PathsImported(), c.paths);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReportThroughTheModule,
+    ::testing::Values(
+        ReportEntryCase{"label_and_fill", "IN;LBtext\x03" "FT1;PA0,0;PD;PA400,0;PU;", "LB", 2, 0, 0, 1, 2, 0},
+        ReportEntryCase{"unknown_mnemonic", "IN;NP8;PA0,0;PD;PA400,0;PU;", "", 0, 4, 0, 1, 2, 0},
+        ReportEntryCase{"extra_number", "IN;PA0,0;PD;CI100,90,5;PU;", "", 0, 0, 1, 1, 6, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
