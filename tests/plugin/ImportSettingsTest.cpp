@@ -96,8 +96,9 @@ TEST_F(SettingsImportTest, AFigureDrawnWithFewerChordsIsImported) {
 }
 
 TEST_F(SettingsImportTest, ADrawingStoppedAtTheAllowanceIsImported) {
-    // Fourteen figures at the per-command cap of 360,000 chords exceed the allowance of this short file.
-    std::string plot = "IN;PD;";
+    // Fourteen figures at the per-command cap of 360,000 chords exceed the allowance of this short file. They
+    // are drawn with the pen up, which counts the same: the drawing itself stays one line.
+    std::string plot = "IN;PA0,0;PD;PA400,0;PU;";
     for (int i = 0; i < 14; ++i) plot += "AA100,100,18000000,1;";
     plot += "PU;";
     EXPECT_EQ(ImportQuietly(plot), 0);
@@ -106,8 +107,9 @@ TEST_F(SettingsImportTest, ADrawingStoppedAtTheAllowanceIsImported) {
     const VKIMPORTREPORT report = LastReport();
     EXPECT_EQ(report.result, VK_IM_READING_STOPPED);
     EXPECT_EQ(report.limit, VK_IM_LIMIT_ALLOWANCE);
-    EXPECT_GT(report.limitOffset, 6);
+    EXPECT_GT(report.limitOffset, 23);
     EXPECT_LT(report.limitOffset, static_cast<long long>(plot.size()));
+    EXPECT_EQ(report.points, 2u);
 }
 
 TEST_F(SettingsImportTest, OtherFailuresStayFailures) {
