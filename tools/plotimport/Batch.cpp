@@ -118,8 +118,13 @@ bool IsDirectory(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-void Start(Conversion& c, const Options& o) {
-    if (IsDirectory(c.input)) return FailWithoutChild(c, "is a directory, not a plot file");
+// Starts the conversion of c, or fails it. False when the system has no process to spare just now and
+// `othersRunning`: it is then tried again once another conversion has ended.
+bool Start(Conversion& c, const Options& o, bool othersRunning) {
+    if (IsDirectory(c.input)) {
+        FailWithoutChild(c, "is a directory, not a plot file");
+        return true;
+    }
     c.out = UnnamedTemporaryFile();
     c.err = UnnamedTemporaryFile();
     if (c.out < 0 || c.err < 0) {
@@ -127,7 +132,8 @@ void Start(Conversion& c, const Options& o) {
         if (c.out >= 0) close(c.out);
         if (c.err >= 0) close(c.err);
         c.out = c.err = -1;
-        return FailWithoutChild(c, why);
+        FailWithoutChild(c, why);
+        return true;
     }
     std::vector<std::string> args = ChildArguments(o, c.input, BatchOutputPath(c.input, o.outputDir));
     std::vector<char*> argv;
@@ -144,8 +150,10 @@ void Start(Conversion& c, const Options& o) {
         close(c.err);
         c.out = c.err = -1;
         c.pid = -1;
+        if (spawned == EAGAIN && othersRunning) return false;
         FailWithoutChild(c, std::string("cannot start its conversion: ") + std::strerror(spawned));
     }
+    return true;
 }
 
 void Print(const Conversion& c, bool stats) {
@@ -173,8 +181,9 @@ int RunBatch(const Options& options) {
     std::size_t next = 0, printed = 0, running = 0, failed = 0;
     while (printed < conversions.size()) {
         while (running < limit && next < conversions.size()) {
-            Conversion& c = conversions[next++];
-            Start(c, options);
+            Conversion& c = conversions[next];
+            if (!Start(c, options, running > 0)) break;
+            ++next;
             if (!c.finished) ++running;
         }
         for (; printed < next && conversions[printed].finished; ++printed) {
