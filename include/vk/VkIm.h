@@ -112,6 +112,7 @@ struct VKIMPORTREPORT {
     // The first bytes of the file, as many as the detection looks at (15, fewer in a shorter file).
     unsigned char firstBytes[16];
     unsigned int firstByteCount;
+    // Bytes interpreted: the whole file, or up to and including the byte at which reading stopped.
     unsigned long long bytesRead;
 
     // Commands recognised and not drawn, in the order of their first occurrence; skippedCount entries used.

@@ -237,7 +237,9 @@ void DrawPenLayers(ImportTarget& target, unsigned int layers) {
         if (VkGiGetLayer(&vifLayer, static_cast<short>(index)) != 0) throw ImportFailure{5};
         char name[256] = "";
         if (VkGiGetLayerName(vifLayer, name) != 0) throw ImportFailure{5};
-        ImportTarget pen;
+        // The pen's group takes the place of the import group; everything else of the target holds for it.
+        ImportTarget pen = target;
+        pen.currentPath = nullptr;
         if (ArtSuite()->NewArt(vkhost::kArtGroup, vkhost::kPlaceFirstChild, target.group, &pen.group) != kNoErr ||
             ArtSuite()->SetArtName(pen.group, name) != kNoErr)
             throw ImportFailure{5};
