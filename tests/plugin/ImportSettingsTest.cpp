@@ -110,6 +110,7 @@ TEST_F(SettingsImportTest, ADrawingStoppedAtTheAllowanceIsImported) {
     EXPECT_GT(report.limitOffset, 23);
     EXPECT_LT(report.limitOffset, static_cast<long long>(plot.size()));
     EXPECT_EQ(report.points, 2u);
+    EXPECT_EQ(report.bytesRead, static_cast<unsigned long long>(report.limitOffset) + 1);
 }
 
 TEST_F(SettingsImportTest, OtherFailuresStayFailures) {
