@@ -150,23 +150,23 @@
     $('zoom-text').textContent = Math.round((scale / (96 / 72)) * 100) + ' %';
   }
 
-  // Adds the file's paths to the page in slices, so that a drawing of many paths does not stall the page.
+  // Adds the file's paths to the page in slices of about a megabyte of text, so that a drawing of many paths
+  // does not stall the page. The writer puts each path on a line of its own.
   async function insertPaths(svgText, art) {
     const parser = new DOMParser();
-    const slice = 4000;
+    const sliceChars = 1 << 20;
     let at = svgText.indexOf('<path');
-    while (at >= 0) {
-      let end = at;
-      for (let n = 0; n < slice && end >= 0; ++n) end = svgText.indexOf('\n', end + 1);
-      const chunk = svgText.slice(at, end < 0 ? undefined : end);
-      const doc = parser.parseFromString('<svg xmlns="' + SVG_NS + '">' + chunk.replace(/<\/g>[\s\S]*$/, '') + '</svg>',
+    const last = svgText.lastIndexOf('</g>');
+    while (at >= 0 && at < last) {
+      let end = svgText.indexOf('\n', Math.min(at + sliceChars, last));
+      if (end < 0 || end > last) end = last;
+      const doc = parser.parseFromString('<svg xmlns="' + SVG_NS + '">' + svgText.slice(at, end) + '</svg>',
                                          'image/svg+xml');
       const fragment = document.createDocumentFragment();
       for (const path of Array.from(doc.documentElement.children)) {
         if (path.localName === 'path') fragment.appendChild(document.importNode(path, true));
       }
       art.appendChild(fragment);
-      if (end < 0) break;
       at = svgText.indexOf('<path', end);
       await new Promise((resolve) => setTimeout(resolve, 0));
     }
@@ -184,7 +184,10 @@
     showFigures();
     showWarnings();
     setViewBox(fitBox.slice());
+    // Painted once when all paths are in, not again for every slice.
+    art.style.display = 'none';
     await insertPaths(text, art);
+    art.style.display = '';
     const count = art.childElementCount;
     $('replay').max = String(count);
     $('replay').value = String(count);
