@@ -44,6 +44,14 @@ struct DrawnPath {
     bool evenOdd = false;
 };
 
+// A path's points where a drawing keeps them in single precision: x, y of each anchor, and in x, in y, out x,
+// out y of each anchor's direction points (null while every direction point lies on its anchor).
+struct SinglePrecisionPoints {
+    const float* anchors = nullptr;
+    const float* handles = nullptr;
+    std::size_t count = 0;
+};
+
 class Drawing {
 public:
     virtual ~Drawing() = default;
@@ -52,6 +60,14 @@ public:
     virtual std::size_t AnchorCount(std::size_t i) const = 0;
     // Fills `out` with path i, reusing its storage. Safe to call from several threads at once.
     virtual void FillPath(std::size_t i, DrawnPath& out) const = 0;
+    // Path i's points read in place, for a drawing that keeps them in single precision (anchors null for one
+    // that does not); the same points FillPath gives, widened. With them, FillStyle gives the rest of the
+    // path: everything FillPath fills but the anchors. Both safe to call from several threads at once.
+    virtual SinglePrecisionPoints StoredPoints(std::size_t i) const {
+        (void)i;
+        return {};
+    }
+    virtual void FillStyle(std::size_t i, DrawnPath& out) const { FillPath(i, out); }
 
     // The name of the layer that holds the art; empty when it has none.
     virtual std::string LayerName() const { return std::string(); }

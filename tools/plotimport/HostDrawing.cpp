@@ -56,6 +56,24 @@ void HostDrawing::FillPath(std::size_t i, DrawnPath& out) const {
         const Point p = widen(anchors[k]);
         out.anchors[k] = handles != nullptr ? Anchor{p, widen(handles[k].in), widen(handles[k].out)} : Anchor{p, p, p};
     }
+    FillStyle(i, out);
+}
+
+SinglePrecisionPoints HostDrawing::StoredPoints(std::size_t i) const {
+    const vkhost::PathSegments& segments = paths_[i]->segments;
+    static_assert(sizeof(vkhost::StoredPoint) == 2 * sizeof(float) &&
+                      sizeof(vkhost::StoredHandles) == 2 * sizeof(vkhost::StoredPoint),
+                  "the host's points are plain pairs of floats");
+    SinglePrecisionPoints points;
+    points.count = segments.size();
+    static const float kNone[2] = {0, 0};
+    points.anchors = segments.Anchors() != nullptr ? &segments.Anchors()[0].h : kNone;
+    points.handles = segments.Handles() != nullptr ? &segments.Handles()[0].in.h : nullptr;
+    return points;
+}
+
+void HostDrawing::FillStyle(std::size_t i, DrawnPath& out) const {
+    const vkhost::Art& art = *paths_[i];
     out.closed = art.closed;
     const vkhost::PathStyle& style = art.Style();
     out.fill = {style.fillPaint, ColourOf(style.fill.colour)};

@@ -21,6 +21,9 @@ public:
     std::size_t PathCount() const override { return paths_.size(); }
     std::size_t AnchorCount(std::size_t i) const override;
     void FillPath(std::size_t i, DrawnPath& out) const override;
+    // The host's own single-precision storage.
+    SinglePrecisionPoints StoredPoints(std::size_t i) const override;
+    void FillStyle(std::size_t i, DrawnPath& out) const override;
     // The layer that holds the first path (the import's), or the first layer when none does.
     std::string LayerName() const override { return layerName_; }
     // The named groups inside the layers (pen layers), in the order their first path is painted.

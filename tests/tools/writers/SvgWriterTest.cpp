@@ -150,6 +150,23 @@ TEST(SvgWriter, TheSameBytesWhateverTheNumberOfThreads) {
         }
 }
 
+TEST(SvgWriter, PointsReadInPlaceGiveTheSameBytes) {
+    plotimport::PathList drawing = writertest::LargeFixture(40, 30);
+    // A closed path with a curved way back, a curve at the very start, and an empty path.
+    drawing.paths[0].anchors[0].out = {1.5, 2.5};
+    drawing.paths[0].anchors.back().out = {3.25, 4.75};
+    drawing.paths[0].closed = true;
+    drawing.paths.push_back(plotimport::DrawnPath{});
+    drawing.groupNames = {"Pen 1"};
+    drawing.groupOf.assign(drawing.paths.size(), 0);
+    drawing.groupOf[3] = drawing.groupOf[4] = 1;
+    const writertest::StoredDrawing stored(drawing);
+    for (SvgFlavour flavour : {SvgFlavour::kPlain, SvgFlavour::kInkscape})
+        EXPECT_EQ(Written(stored, Options(flavour)), Written(drawing, Options(flavour))) << static_cast<int>(flavour);
+    const plotimport::PathList large = writertest::LargeFixture(3000, 150);
+    EXPECT_EQ(Fnv1a(Written(writertest::StoredDrawing(large))), 0x062724eebedf2114ull);
+}
+
 TEST(SvgWriter, AWriteErrorIsReportedAndEndsTheWork) {
     std::FILE* full = std::fopen("/dev/full", "w");
     if (full == nullptr) GTEST_SKIP() << "no /dev/full";

@@ -5,6 +5,9 @@
 #define VK_TESTS_TOOLS_WRITERS_WRITERFIXTURE_H
 
 #include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "Drawing.h"
 
@@ -92,6 +95,40 @@ inline plotimport::PathList LargeFixture(std::size_t paths, std::size_t anchorsP
     }
     return list;
 }
+
+// The same drawing with its points kept in single precision and read in place, as a host that stores them
+// so hands them out; its paths must have single-precision coordinates.
+class StoredDrawing : public plotimport::PathList {
+public:
+    explicit StoredDrawing(const plotimport::PathList& from) : PathList(from) {
+        for (const plotimport::DrawnPath& p : paths) {
+            std::vector<float> anchors, handles;
+            bool corners = true;
+            for (const plotimport::Anchor& a : p.anchors) {
+                anchors.insert(anchors.end(), {static_cast<float>(a.p.x), static_cast<float>(a.p.y)});
+                handles.insert(handles.end(), {static_cast<float>(a.in.x), static_cast<float>(a.in.y),
+                                               static_cast<float>(a.out.x), static_cast<float>(a.out.y)});
+                corners = corners && a.in == a.p && a.out == a.p;
+            }
+            if (corners) handles.clear();
+            anchors_.push_back(std::move(anchors));
+            handles_.push_back(std::move(handles));
+        }
+    }
+    plotimport::SinglePrecisionPoints StoredPoints(std::size_t i) const override {
+        static const float kNone[2] = {0, 0};
+        return {anchors_[i].empty() ? kNone : anchors_[i].data(), handles_[i].empty() ? nullptr : handles_[i].data(),
+                paths[i].anchors.size()};
+    }
+    void FillStyle(std::size_t i, plotimport::DrawnPath& out) const override {
+        out = paths[i];
+        out.anchors.clear();  // what the writer must not use
+    }
+    void FillPath(std::size_t, plotimport::DrawnPath&) const override { ADD_FAILURE() << "FillPath called"; }
+
+private:
+    std::vector<std::vector<float>> anchors_, handles_;
+};
 
 }  // namespace writertest
 
