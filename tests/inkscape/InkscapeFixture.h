@@ -25,8 +25,8 @@ struct Settings {
     std::string step = "0.025", dialect = "auto", media = "none";
 };
 inline std::vector<std::string> ExtensionOptions(const Settings& s) {
-    return {"--step=" + s.step,  "--dialect=" + s.dialect,  "--media=" + s.media,
-            "--quiet=true",      "--svg-flavour=inkscape", "--output=-"};
+    return {"--step=" + s.step, "--dialect=" + s.dialect,       "--media=" + s.media,   "--quiet=true",
+            "--one-line-errors=true", "--svg-flavour=inkscape", "--output=-"};
 }
 
 class InkscapeImport : public ::testing::Test {

@@ -159,30 +159,41 @@ TEST_F(InkscapeImport, ExtensionRunsPlotimportWithTheSavedSettingsAndSilently) {
 struct FailureCase {
     const char* name;
     const char* contents;
-    const char* message;
+    std::vector<std::pair<std::string, std::string>> saved;  // preferences
+    const char* message;                                     // after "plotimport: FILE: "
 };
 
-// A file that draws nothing: plotimport writes no SVG and one line, its message, on standard error, which
-// Inkscape shows to the user in a dialog; Inkscape then cannot open the file and saves nothing.
-TEST_F(InkscapeImport, FileThatDrawsNothingFailsToOpenWithTheMessage) {
+// A file that draws nothing, or settings plotimport refuses: plotimport writes no SVG and one line on
+// standard error, its message with the reason joined to it, which Inkscape shows to the user in a dialog;
+// Inkscape then cannot open the file and saves nothing.
+TEST_F(InkscapeImport, FailureIsOneLineAndNoDrawing) {
     InstallSpy();
     const FailureCase cases[] = {
-        {"empty.plt", "IN;", "Unable to read the plot file correctly."},
-        {"pen-up-only.hpg", "IN;SP1;PU100,100;PU400,400;SP0;", "Unable to read the plot file correctly."},
-        {"text.gpgl", "this is not a plot file\n", "Unable to read the plot file correctly."},
-        {"label-only.plt", "IN;SP1;PU100,100;LBhello\x03;SP0;", "Unable to read the plot file correctly."},
+        {"empty.plt", "", {}, "FILE: Unable to read the plot file correctly."},
+        {"in-only.plt", "IN;", {},
+         "FILE: Unable to read the plot file correctly. (read as HP-GL, it never draws with the pen down)"},
+        {"pen-up-only.hpg", "IN;SP1;PU100,100;PU400,400;SP0;", {},
+         "FILE: Unable to read the plot file correctly. (read as HP-GL, it never draws with the pen down)"},
+        {"label-only.plt", "IN;SP1;PU100,100;LBhello\x03;SP0;", {},
+         "FILE: Unable to read the plot file correctly. (it draws only with labels or fills, which are not drawn)"},
+        {"cad.plt", "BP;PU;PA0,0;PD;PR400,0;PU;", {},
+         "FILE: Unable to read the plot file correctly. (the file was read as GP-GL because it starts with `BP`, "
+         "which is no HP-GL command; if it is HP-GL, use --dialect hpgl)"},
+        {"odd-step.gpgl", "M0,0;D400,0;", {{"vk.plotimport.input.gpgl.step", "fine"}},
+         "--step: 'fine' is not a positive number of millimetres"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
+        box_->WritePreferences(c.saved);
         const std::string file = box_->Write(c.name, c.contents);
         unlink(box_->File("spy.args").c_str());
         RunResult run;
         EXPECT_EQ(OpenAndExport(file, &run), "");
         EXPECT_TRUE(FileExists(box_->File("spy.args"))) << "plotimport did not run";
         EXPECT_EQ(ReadFile(box_->File("spy.out")), "");
-        // The message comes first; plotimport may add why nothing was drawn and what the import left out.
-        const std::string err = ReadFile(box_->File("spy.err"));
-        EXPECT_EQ(err.rfind("plotimport: " + file + ": " + c.message + "\n", 0), 0u) << err;
+        std::string message = c.message;
+        if (message.rfind("FILE", 0) == 0) message.replace(0, 4, file);
+        EXPECT_EQ(ReadFile(box_->File("spy.err")), "plotimport: " + message + "\n");
         EXPECT_NE(run.err.find("Failed to open"), std::string::npos) << run.err;
     }
 }

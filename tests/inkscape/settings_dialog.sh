@@ -96,7 +96,7 @@ answer_ok() {
 
 answer_dialog answer_ok
 for i in $(seq 600); do [ -s "$work/spy.args" ] && break; sleep 0.1; done
-expected=$(printf '%s\n' --step=0.1 --dialect=hpgl --media=a4-portrait --quiet=true --svg-flavour=inkscape --output=- "$file")
+expected=$(printf '%s\n' --step=0.1 --dialect=hpgl --media=a4-portrait --quiet=true --one-line-errors=true --svg-flavour=inkscape --output=- "$file")
 [ "$(cat "$work/spy.args" 2>/dev/null)" = "$expected" ] ||
   fail "plotimport got other options: $(tr '\n' ' ' <"$work/spy.args" 2>/dev/null)"
 wait_for_window "drawing.plt\\* - Inkscape" >/dev/null || fail "no window with the imported drawing"

@@ -39,6 +39,7 @@ std::vector<std::string> ChildArguments(const Options& o, const std::string& inp
     std::vector<std::string> args{"plotimport", "--step=" + Number(o.stepSize), "--lang=" + o.locale};
     if (o.stats) args.push_back("--stats");
     if (o.quiet) args.push_back("--quiet");
+    if (o.oneLineErrors) args.push_back("--one-line-errors");
     if (o.svgFlavour == SvgFlavour::kInkscape) args.push_back("--svg-flavour=inkscape");
     const PlotterSettings& s = o.settings;
     if (s.dialect) args.push_back("--dialect=" + *s.dialect);

@@ -128,9 +128,31 @@ std::string BatchOutputPath(const std::string& input, const std::string& outputD
     return outputDir + (slashed ? "" : "/") + BaseName(beside);
 }
 
+namespace {
+
+// Whether the command line asks for one-line errors, read before the grammar so that it also holds for a
+// command line the grammar refuses.
+bool AsksForOneLineErrors(int argc, const char* const* argv) {
+    constexpr const char kFlag[] = "--one-line-errors";
+    bool asked = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--") break;
+        if (a == kFlag) asked = true;
+        if (a.rfind(std::string(kFlag) + "=", 0) == 0) {
+            const std::string value = Lower(a.substr(sizeof kFlag));
+            asked = value != "false" && value != "0" && value != "off" && value != "no";
+        }
+    }
+    return asked;
+}
+
+}  // namespace
+
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     ParsedCommandLine parsed;
     Options& o = parsed.options;
+    o.oneLineErrors = AsksForOneLineErrors(argc, argv);
     std::string step;
     std::string output;
     std::string dialect;
@@ -170,6 +192,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_flag("--pen-layers", o.settings.penLayers, "one layer per pen (SP), named \"Pen N\"");
     app.add_flag("-q,--quiet", o.quiet,
                  "no warnings (about what the import read and did not draw, or limits it reached)");
+    app.add_flag("--one-line-errors", o.oneLineErrors,
+                 "report a failure in one line on standard error, with the reason nothing was drawn joined to it "
+                 "and no usage hint after a usage error (for programs that show standard error as it is)");
     app.add_option("--output-dir", o.outputDir,
                    "write each output into DIR (made when missing) instead of beside its INPUT")
         ->type_name("DIR");

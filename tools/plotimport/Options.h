@@ -37,6 +37,7 @@ struct Options {
     std::string locale = "en_US";
     bool stats = false;
     bool quiet = false;               // no warnings
+    bool oneLineErrors = false;       // a failure in one line: its reason joined to it, no usage hint
     PlotterSettings settings;
     bool batch = false;               // several inputs, each to its own output
     unsigned jobs = 1;                // processes at once in batch mode

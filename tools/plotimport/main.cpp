@@ -67,7 +67,11 @@ int main(int argc, char** argv) {
         return kExitImported;
     }
     if (parsed.action == ParsedCommandLine::Action::kUsageError) {
-        std::fprintf(stderr, "plotimport: %s\n%s\n", parsed.text.c_str(), UsageHint());
+        if (parsed.options.oneLineErrors) {
+            std::fprintf(stderr, "plotimport: %s\n", parsed.text.c_str());
+        } else {
+            std::fprintf(stderr, "plotimport: %s\n%s\n", parsed.text.c_str(), UsageHint());
+        }
         return kExitUsage;
     }
     const Options& o = parsed.options;
@@ -98,9 +102,13 @@ int main(int argc, char** argv) {
     if (!outcome.ok) {
         // The failure comes first; a file that was read and drew nothing gets its reason (a missing or empty
         // one needs none), then what the import left out.
-        Fail(name + ": " + outcome.message);
-        if (report != nullptr && DrewNothingFromAReadFile(*report))
-            std::fprintf(stderr, "plotimport: %s: %s\n", name.c_str(), ExplainNothingDrawn(*report).c_str());
+        const bool explained = report != nullptr && DrewNothingFromAReadFile(*report);
+        if (explained && o.oneLineErrors) {
+            Fail(name + ": " + outcome.message + " (" + ExplainNothingDrawn(*report) + ")");
+        } else {
+            Fail(name + ": " + outcome.message);
+            if (explained) std::fprintf(stderr, "plotimport: %s: %s\n", name.c_str(), ExplainNothingDrawn(*report).c_str());
+        }
         if (report != nullptr && !o.quiet) PrintWarnings(*report);
         return kExitFailed;
     }
