@@ -62,7 +62,7 @@
 
   // ---- state ----
   let currentFile = null;
-  let current = null;  // { svg: Uint8Array, figures, ends, name }
+  let current = null;  // { svg: Uint8Array, figures, ends, report, name, file, options, number }
   let importNumber = 0;
 
   function options() {
@@ -92,6 +92,7 @@
     $('busy').hidden = !on;
     $('file').disabled = on;
     $('reimport').disabled = on || !currentFile;
+    $('download-json').disabled = on;
   }
 
   // The command's message, and for a file that was read and drew nothing, why.
@@ -109,6 +110,7 @@
 
   // ---- importing ----
   async function importFile(file) {
+    if (pending) return;  // one request at a time; Cancel ends the running one
     currentFile = file;
     const number = ++importNumber;
     showError('');
@@ -116,15 +118,19 @@
     showBusy(true);
     $('progress').removeAttribute('value');
     $('progress-text').textContent = 'Starting…';
-    const answer = await request({ type: 'import', file, options: options() });
+    const settings = options();
+    const answer = await request({ type: 'import', file, options: settings, number });
     if (number !== importNumber) return;  // cancelled meanwhile
     showBusy(false);
     if (answer.type === 'failed') {
       if (answer.code === 0) stopWorker();  // the module may be in any state
+      current = null;
+      $('result').hidden = true;
       showError(answer.message, answer.report && answer.report.reason);
       return;
     }
-    current = { svg: answer.svg, figures: answer.figures, ends: answer.ends, report: answer.report, name: file.name };
+    current = { svg: answer.svg, figures: answer.figures, ends: answer.ends, report: answer.report, name: file.name,
+                file, options: settings, number };
     await showResult();
   }
 
@@ -151,16 +157,17 @@
   }
 
   // Adds the file's paths to the page in slices of about a megabyte of text, so that a drawing of many paths
-  // does not stall the page. The writer puts each path on a line of its own.
+  // does not stall the page. The writer puts each path on a line of its own; the paths of every layer are
+  // taken in their order, without the layers' groups.
   async function insertPaths(svgText, art) {
     const parser = new DOMParser();
     const sliceChars = 1 << 20;
     let at = svgText.indexOf('<path');
-    const last = svgText.lastIndexOf('</g>');
-    while (at >= 0 && at < last) {
-      let end = svgText.indexOf('\n', Math.min(at + sliceChars, last));
-      if (end < 0 || end > last) end = last;
-      const doc = parser.parseFromString('<svg xmlns="' + SVG_NS + '">' + svgText.slice(at, end) + '</svg>',
+    while (at >= 0) {
+      let end = svgText.indexOf('\n', at + sliceChars);
+      if (end < 0) end = svgText.length;
+      const lines = svgText.slice(at, end).split('\n').filter((line) => line.startsWith('<path'));
+      const doc = parser.parseFromString('<svg xmlns="' + SVG_NS + '">' + lines.join('\n') + '</svg>',
                                          'image/svg+xml');
       const fragment = document.createDocumentFragment();
       for (const path of Array.from(doc.documentElement.children)) {
@@ -342,12 +349,25 @@
     return current.name.replace(/\.[^.]*$/, '') || 'drawing';
   }
 
+  // The worker keeps the document of its last import. When that is not the one shown (a later import was
+  // cancelled, which ends the worker), the shown file is imported again, out of sight, first.
   async function downloadJson() {
+    const shown = current;
     $('download-json').disabled = true;
-    const answer = await request({ type: 'json' });
+    let answer = await request({ type: 'json', number: shown.number });
+    if (answer.type === 'json' && !answer.bytes && answer.missing) {
+      const number = ++importNumber;
+      const again = await request({ type: 'import', file: shown.file, options: shown.options, number });
+      if (again.type === 'imported') {
+        shown.number = number;
+        answer = await request({ type: 'json', number });
+      } else {
+        answer = again;
+      }
+    }
     $('download-json').disabled = false;
     if (answer.type === 'json' && answer.bytes) download(answer.bytes, 'application/json', baseName() + '.json');
-    else showError(answer.message || 'The JSON could not be made.');
+    else if (answer.type !== 'cancelled') showError(answer.message || 'The JSON could not be made.');
   }
 
   // ---- wiring ----
@@ -367,7 +387,7 @@
       event.preventDefault();
       drop.classList.remove('over');
       const f = event.dataTransfer.files[0];
-      if (f && !pending) importFile(f);
+      if (f) importFile(f);
     });
     // A file dropped elsewhere must not make the browser open it in place of the page.
     window.addEventListener('dragover', (event) => event.preventDefault());

@@ -5,6 +5,7 @@
 'use strict';
 
 let modulePromise = null;
+let documentNumber = null;  // the page's number of the import whose document the module keeps
 
 function startModule(wasmModule) {
   modulePromise = createVkImport({
@@ -32,17 +33,23 @@ async function runImport(request) {
   const module = await modulePromise;
   const bytes = new Uint8Array(await request.file.arrayBuffer());
   postMessage({ type: 'progress', read: 0, total: bytes.length });
+  documentNumber = null;
   const result = VkImportApi.importPlotFile(module, bytes, request.options, progressReporter());
   if (!result.ok) {
     postMessage({ type: 'failed', code: result.code, message: result.message, report: result.report });
     return;
   }
+  documentNumber = request.number;
   postMessage({ type: 'imported', svg: result.svg, figures: result.figures, ends: result.ends, report: result.report },
               [result.svg.buffer, result.ends.buffer]);
 }
 
-async function sendJson() {
+async function sendJson(request) {
   const module = await modulePromise;
+  if (request.number !== documentNumber) {
+    postMessage({ type: 'json', bytes: null, missing: true });
+    return;
+  }
   const bytes = VkImportApi.documentJson(module);
   if (bytes) postMessage({ type: 'json', bytes }, [bytes.buffer]);
   else postMessage({ type: 'json', bytes: null });
@@ -54,5 +61,5 @@ onmessage = (event) => {
     postMessage({ type: 'failed', code: 0, message: String((error && error.message) || error), report: null });
   if (request.type === 'start') startModule(request.wasmModule);
   else if (request.type === 'import') runImport(request).catch(fail);
-  else if (request.type === 'json') sendJson().catch(fail);
+  else if (request.type === 'json') sendJson(request).catch(fail);
 };

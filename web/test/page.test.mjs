@@ -249,14 +249,18 @@ describe('served from a static folder', () => {
     }
   });
 
-  test('the step size and dialect chosen are the import\'s', async () => {
-    const sample = samples.find((s) => s.endsWith('drawing.plt'));
-    const native = runNative(sample, ['--step', '0.1', '--dialect', 'hpgl']);
+  test('the settings chosen are the import\'s', async () => {
+    const sample = join(scratch, 'two-pens.plt');
+    writeFileSync(sample, 'IN;SP1;PU0,0;PD400,0,400,400;SP2;PU800,0;PD1200,0,1200,400;SP1;PU0,800;PD400,800;');
+    const native = runNative(sample, ['--step', '0.1', '--dialect', 'hpgl', '--pen-layers']);
     const { page, context } = await openPage(baseUrl);
     try {
       await page.selectOption('#step', '0.1');
       await page.selectOption('#dialect', 'hpgl');
+      await page.check('#pen-layers');
       await importThrough(page, sample);
+      assert.equal(await page.locator('#art > path').count(), svgPaths(native.outputs.svg.toString()).length);
+      assert.equal(await page.textContent('#figure-layers'), '2');
       const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-svg')]);
       assert.equal(readFileSync(await download.path()).toString(), native.outputs.svg.toString());
     } finally {
@@ -287,12 +291,17 @@ describe('served from a static folder', () => {
     }
   });
 
-  test('a long import can be cancelled and the page goes on working', async () => {
+  test('a long import can be cancelled; the drawing shown stays, with its JSON, and the page goes on', async () => {
     const big = join(scratch, 'big.plt');
-    const line = 'PU0,0;PD' + Array.from({ length: 400 }, (_, i) => (i * 37) % 4000 + ',' + (i * 91) % 4000).join(',') + ';\n';
+    const line = 'PU0,0;PD' + Array.from({ length: 400 }, (_, i) => (i * 37) % 4000 + ',' + (i * 91) % 4000).join(',') +
+                 ';\n';
     writeFileSync(big, 'IN;SP1;' + line.repeat(Math.ceil(40e6 / line.length)));
+    const [first, second] = samples;
+    const native = runNative(first, [], ['json']);
     const { page, context } = await openPage(baseUrl);
     try {
+      await importThrough(page, first);
+      const paths = await page.locator('#art > path').count();
       await page.setInputFiles('#file', big);
       await page.waitForSelector('#busy:not([hidden])');
       // The page answers while the worker imports.
@@ -300,9 +309,32 @@ describe('served from a static folder', () => {
       await page.click('#cancel');
       await page.waitForSelector('#busy', { state: 'hidden' });
       assert.equal(await page.textContent('#notice'), 'Import cancelled.');
-      await importThrough(page, samples[0]);
-      assert.equal(await page.textContent('#error'), '');
-      assert.ok((await page.locator('#art > path').count()) > 0);
+      assert.equal(await page.locator('#art > path').count(), paths);
+      const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-json')]);
+      assert.equal(readFileSync(await download.path()).toString(), native.outputs.json.toString());
+      await importThrough(page, second);
+      assert.equal(await page.textContent('#file-name'), basename(second));
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a file dropped on the page is imported; one that fails takes the drawing away', async () => {
+    const sample = samples.find((s) => s.endsWith('drawing.plt'));
+    const { page, context } = await openPage(baseUrl);
+    const drop = (name, text) => page.evaluate(([n, t]) => {
+      const data = new DataTransfer();
+      data.items.add(new File([t], n));
+      document.getElementById('drop').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true,
+                                                                            cancelable: true }));
+    }, [name, text]);
+    try {
+      await drop('dropped.plt', readFileSync(sample, 'latin1'));
+      await page.waitForFunction(() => document.getElementById('art').childElementCount > 0);
+      assert.equal(await page.textContent('#file-name'), 'dropped.plt');
+      await drop('nothing.plt', 'IN;SP1;');
+      await page.waitForSelector('#error:not([hidden])');
+      assert.equal(await page.isHidden('#result'), true);
     } finally {
       await context.close();
     }
