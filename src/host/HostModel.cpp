@@ -1,9 +1,11 @@
 // Art trees, bounds and transforms of the stand-in host.
 #include "host/HostModel.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
-#include <cmath>
 #include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -139,11 +141,111 @@ StoredPoint ToStored(HostPoint p) { return {ToStored(p.h), ToStored(p.v)}; }
 HostPoint Widen(StoredPoint p) { return {static_cast<double>(p.h), static_cast<double>(p.v)}; }
 bool Same(StoredPoint a, StoredPoint b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// Where path segments are stored: blocks of their own, apart from the general heap. A module builds its own
+// large document first and frees it after drawing; segment storage that filled the holes of that document
+// would keep its pages from going back to the system. Runs are carved from 1 MiB blocks in order; a block
+// is given back once nothing in it is in use (the current block is reused from its start instead). Runs of
+// a quarter block or more, and every run in sanitizer builds (so that overruns are still caught), come from
+// the general allocator.
+class SegmentHeap {
+public:
+    static constexpr std::size_t kBlock = std::size_t{1} << 20;
+    static constexpr std::size_t kLarge = kBlock / 4;
+
+    void* Allocate(std::size_t bytes) {
+        bytes = Rounded(bytes);
+        if (bytes == 0) return nullptr;
+        if (kGeneral || bytes >= kLarge) return Checked(std::malloc(bytes));
+        if (current_ == nullptr || current_->used + bytes > kBlock) NewBlock();
+        void* run = reinterpret_cast<unsigned char*>(current_) + current_->used;
+        current_->used += bytes;
+        current_->live += bytes;
+        return run;
+    }
+    void Release(void* run, std::size_t bytes) noexcept {
+        bytes = Rounded(bytes);
+        if (run == nullptr || bytes == 0) return;
+        if (kGeneral || bytes >= kLarge) {
+            std::free(run);
+            return;
+        }
+        Block* block = BlockOf(run);
+        block->live -= bytes;
+        if (block->live != 0) return;
+        if (block == current_) {
+            block->used = sizeof(Block);
+        } else {
+            munmap(block, kBlock);
+        }
+    }
+    // A run of oldBytes becomes one of newBytes holding the same first bytes.
+    void* Resize(void* run, std::size_t oldBytes, std::size_t newBytes) {
+        const std::size_t from = Rounded(oldBytes), to = Rounded(newBytes);
+        if (run == nullptr) return Allocate(newBytes);
+        if (kGeneral || (from >= kLarge && to >= kLarge)) return Checked(std::realloc(run, to));
+        // The last run of the current block grows in place.
+        if (from < kLarge && to < kLarge && BlockOf(run) == current_ &&
+            static_cast<unsigned char*>(run) + from == reinterpret_cast<unsigned char*>(current_) + current_->used &&
+            current_->used - from + to <= kBlock) {
+            current_->used = current_->used - from + to;
+            current_->live = current_->live - from + to;
+            return run;
+        }
+        void* moved = Allocate(newBytes);
+        std::memcpy(moved, run, std::min(from, to));
+        Release(run, oldBytes);
+        return moved;
+    }
+
+private:
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr bool kGeneral = true;
+#else
+    static constexpr bool kGeneral = false;
+#endif
+    struct alignas(16) Block {
+        std::size_t used;  // bytes carved, this header included
+        std::size_t live;  // bytes of runs still in use
+    };
+    static std::size_t Rounded(std::size_t bytes) { return (bytes + 15) / 16 * 16; }
+    static void* Checked(void* p) {
+        if (p == nullptr) throw std::bad_alloc();
+        return p;
+    }
+    static Block* BlockOf(void* run) {
+        return reinterpret_cast<Block*>(reinterpret_cast<std::uintptr_t>(run) & ~(kBlock - 1));
+    }
+    // A block aligned to its size, so that a run finds its block by masking its address.
+    void NewBlock() {
+        void* area = mmap(nullptr, 2 * kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (area == MAP_FAILED) throw std::bad_alloc();
+        const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(area);
+        const std::uintptr_t aligned = (start + kBlock - 1) & ~(kBlock - 1);
+        if (aligned > start) munmap(area, aligned - start);
+        if (aligned + kBlock < start + 2 * kBlock) munmap(reinterpret_cast<void*>(aligned + kBlock), start + kBlock - aligned);
+        // The block being left stays until its last run is released; an empty one goes now.
+        if (current_ != nullptr && current_->live == 0) munmap(current_, kBlock);
+        current_ = reinterpret_cast<Block*>(aligned);
+        current_->used = sizeof(Block);
+        current_->live = 0;
+    }
+
+    Block* current_ = nullptr;
+};
+
+SegmentHeap& Segments() {
+    static SegmentHeap* heap = new SegmentHeap;
+    return *heap;
+}
+
 template <class T>
-T* Grown(T* block, std::size_t count) {
-    void* grown = std::realloc(block, count * sizeof(T));
-    if (grown == nullptr) throw std::bad_alloc();
-    return static_cast<T*>(grown);
+T* Grown(T* block, std::size_t oldCount, std::size_t count) {
+    return static_cast<T*>(Segments().Resize(block, oldCount * sizeof(T), count * sizeof(T)));
+}
+
+template <class T>
+void Discard(T* block, std::size_t count) {
+    Segments().Release(block, count * sizeof(T));
 }
 
 HostRect Unite(const HostRect& a, const HostRect& b) {
@@ -211,11 +313,11 @@ PathSegments& PathSegments::operator=(const PathSegments& other) {
     Reserve(other.size_, true);
     std::memcpy(anchors_, other.anchors_, other.size_ * sizeof(StoredPoint));
     if (other.handles_ != nullptr) {
-        handles_ = Grown<StoredHandles>(nullptr, capacity_);
+        handles_ = Grown<StoredHandles>(nullptr, 0, capacity_);
         std::memcpy(handles_, other.handles_, other.size_ * sizeof(StoredHandles));
     }
     if (other.smooth_ != nullptr) {
-        smooth_ = Grown<std::uint8_t>(nullptr, capacity_);
+        smooth_ = Grown<std::uint8_t>(nullptr, 0, capacity_);
         std::memcpy(smooth_, other.smooth_, other.size_);
     }
     size_ = other.size_;
@@ -225,9 +327,9 @@ PathSegments& PathSegments::operator=(const PathSegments& other) {
 PathSegments::~PathSegments() { Release(); }
 
 void PathSegments::Release() {
-    std::free(anchors_);
-    std::free(handles_);
-    std::free(smooth_);
+    Discard(anchors_, capacity_);
+    Discard(handles_, capacity_);
+    Discard(smooth_, capacity_);
     anchors_ = nullptr;
     handles_ = nullptr;
     smooth_ = nullptr;
@@ -251,20 +353,23 @@ void PathSegments::Reserve(std::size_t count, bool exact) {
     std::size_t capacity = count;
     if (!exact) capacity = std::max<std::size_t>({count, std::size_t{4}, std::size_t{capacity_} * 2});
     capacity = std::min<std::size_t>(capacity, std::numeric_limits<std::uint32_t>::max());
-    anchors_ = Grown(anchors_, capacity);
-    if (handles_ != nullptr) handles_ = Grown(handles_, capacity);
-    if (smooth_ != nullptr) smooth_ = Grown(smooth_, capacity);
+    anchors_ = Grown(anchors_, capacity_, capacity);
+    // Should a later array fail to grow, the runs grown already are released later by their old size: their
+    // block then stays mapped, which is safe.
+    if (handles_ != nullptr) handles_ = Grown(handles_, capacity_, capacity);
+    if (smooth_ != nullptr) smooth_ = Grown(smooth_, capacity_, capacity);
     capacity_ = static_cast<std::uint32_t>(capacity);
 }
 
 void PathSegments::AddHandles() {
-    StoredHandles* handles = Grown<StoredHandles>(nullptr, std::max<std::size_t>(capacity_, 1));
+    // Called with room for at least the segment about to be stored (capacity_ > 0).
+    StoredHandles* handles = Grown<StoredHandles>(nullptr, 0, capacity_);
     for (std::size_t i = 0; i < size_; ++i) handles[i] = {anchors_[i], anchors_[i]};
     handles_ = handles;
 }
 
 void PathSegments::AddSmooth() {
-    smooth_ = Grown<std::uint8_t>(nullptr, std::max<std::size_t>(capacity_, 1));
+    smooth_ = Grown<std::uint8_t>(nullptr, 0, capacity_);
     std::memset(smooth_, 0, size_);
 }
 

@@ -4,6 +4,8 @@
 #ifndef VK_MODEL_CVKART_H
 #define VK_MODEL_CVKART_H
 
+#include "model/CVkRecordPool.h"
+
 #include <vk/VkTypes.h>
 
 #include <cstdint>
@@ -33,7 +35,8 @@ enum VkChildPlacement : short {
 };
 
 class CVkArt;
-using CVkChildEntries = std::list<CVkArt*>;
+// The entries come from a pool of their size (see CVkRecordPool.h): every node of a drawing is one.
+using CVkChildEntries = std::list<CVkArt*, vk::PoolAllocator<CVkArt*>>;
 
 // A place in a container's child list. It stays valid while its child is listed, whatever is inserted or
 // removed elsewhere. The end position holds no child; a default ChildPos is the end position of a node that
@@ -58,6 +61,19 @@ struct CVkAttrExt {
 struct CVkAttrRecord {
     std::uint32_t attrWord = 0;
     std::unique_ptr<CVkAttrExt> ext;
+
+    // From a pool of records of this size: every imported path has one.
+    static void* operator new(std::size_t size) {
+        if (size != sizeof(CVkAttrRecord)) return ::operator new(size);
+        return vk::RecordPool<sizeof(CVkAttrRecord), alignof(CVkAttrRecord)>::Allocate();
+    }
+    static void operator delete(void* record, std::size_t size) noexcept {
+        if (size != sizeof(CVkAttrRecord)) {
+            ::operator delete(record);
+            return;
+        }
+        vk::RecordPool<sizeof(CVkAttrRecord), alignof(CVkAttrRecord)>::Release(record);
+    }
 };
 
 class CVkArt {

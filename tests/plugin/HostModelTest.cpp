@@ -211,6 +211,35 @@ TEST(HostModel, SegmentsKeepSinglePrecisionAndAddDirectionPointsOnlyWhenNeeded) 
     EXPECT_EQ(segments.size(), 1u);
 }
 
+// Storage that grows one segment at a time, in place and by moves, past the size where runs leave the
+// segment blocks, keeps every segment; so do copies of it and paths made and dropped alongside.
+TEST(HostModel, SegmentsGrowingOneByOneKeepEverySegment) {
+    constexpr int kCount = 40000;  // 320 KB of anchors, 640 KB of direction points
+    vkhost::PathSegments grown;
+    std::vector<vkhost::PathSegments> others;
+    for (int i = 0; i < kCount; ++i) {
+        const double h = i, v = -i * 0.5;
+        grown.Append(i % 7 == 3 ? PathSegment{{h, v}, {h - 1, v}, {h + 1, v}, true} : Corner(h, v));
+        if (i % 1000 == 0) others.emplace_back(std::initializer_list<PathSegment>{Corner(i, i), Corner(-i, i)});
+        if (i % 3000 == 0 && !others.empty()) others.erase(others.begin());
+    }
+    const vkhost::PathSegments copy = grown;
+    for (const vkhost::PathSegments* segments : {static_cast<const vkhost::PathSegments*>(&grown), &copy}) {
+        ASSERT_EQ(segments->size(), static_cast<std::size_t>(kCount));
+        for (int i = 0; i < kCount; i += 97) {
+            const PathSegment s = (*segments)[static_cast<std::size_t>(i)];
+            ASSERT_EQ(s.p.h, i) << i;
+            ASSERT_EQ(s.p.v, -i * 0.5) << i;
+            ASSERT_EQ(s.in.h, i % 7 == 3 ? i - 1 : i) << i;
+        }
+    }
+    for (const vkhost::PathSegments& other : others) {
+        ASSERT_EQ(other.size(), 2u);
+        EXPECT_EQ(other[0].p.h, other[0].p.v);
+        EXPECT_EQ(other[1].p.h, -other[0].p.v);
+    }
+}
+
 // The run store does what as many one-segment stores do; a refused run stores nothing; the undo of a run on
 // art the command did not make restores what was there.
 TEST(HostModel, RunOfSegmentsIsStoredAsOneCallAndUndoneAsOne) {
