@@ -78,7 +78,7 @@ timed() {
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 
 failed=0
-printf '%-16s %11s %10s %10s %8s %9s %7s %7s\n' file bytes plotimport hp2xx ratio peak_MB B/byte limit
+printf '%-14s %11s %10s %10s %7s %6s %8s %7s %7s %6s\n' file bytes plotimport hp2xx ratio speed peak_MB B/byte limit memory
 for spec in "polylines10 polylines 10 3" "polylines100 polylines 100 3" "arcs10 arcs 10 20" "pe10 pe 10 8"; do
   set -- $spec
   name=$1 kind=$2 megabytes=$3 perbyte=$4
@@ -95,11 +95,11 @@ for spec in "polylines10 polylines 10 3" "polylines100 polylines 100 3" "arcs10 
   peak=$(cut -d' ' -f2 "$work/ours" | sort -g | tail -1)
   line=$(awk -v n="$name" -v b="$bytes" -v o="$ours" -v t="$theirs" -v p="$peak" -v l="$perbyte" 'BEGIN {
     ratio = t / (o > 0 ? o : 0.001); mb = p * 1024 / 1e6; per = p * 1024 / b
-    ok = ratio >= 10 && p * 1024 <= l * b + 20e6
-    printf "%-16s %11d %9.3fs %9.3fs %7.1fx %9.1f %7.2f %7s %s", n, b, o, t, ratio, mb, per, l "+20MB", ok ? "ok" : "MISSED"
+    fast = ratio >= 10; small = p * 1024 <= l * b + 20e6
+    printf "%-14s %11d %9.3fs %9.3fs %6.1fx %6s %8.1f %7.2f %7s %6s", n, b, o, t, ratio, fast ? "ok" : "MISSED", mb, per, l "+20MB", small ? "ok" : "MISSED"
   }')
   echo "$line"
-  case $line in *MISSED) failed=1 ;; esac
+  case $line in *MISSED*) failed=1 ;; esac
   if [ "$name" = polylines100 ]; then
     slowest=$(cut -d' ' -f1 "$work/ours" | sort -g | tail -1)
     spread=$(awk -v s="$slowest" -v m="$ours" 'BEGIN { d = s / m - 1; printf "100 MB spread: slowest of %s runs %.3f s, median %.3f s, %+.0f %% %s", "'"$runs"'", s, m, d * 100, d <= 0.2 ? "ok" : "MISSED" }')
@@ -108,7 +108,7 @@ for spec in "polylines10 polylines 10 3" "polylines100 polylines 100 3" "arcs10 
   rm -f "$input" "$work/ours.svg" "$work/theirs.svg"
 done
 echo "$spreadline"
-case $spreadline in *MISSED) failed=1 ;; esac
+case $spreadline in *MISSED*) failed=1 ;; esac
 
 if [ "${VK_BENCH_SKIP_MICRO:-0}" != 1 ]; then
   for b in interpreter_bench import_bench model_bench; do

@@ -383,8 +383,10 @@ void PathSegments::Store(std::size_t index, const PathSegment* segments, std::si
         const std::size_t i = index + k;
         const StoredPoint p = ToStored(s.p);
         anchors_[i] = p;
-        const StoredPoint in = ToStored(s.in), out = ToStored(s.out);
-        if (handles_ == nullptr && (!Same(in, p) || !Same(out, p))) AddHandles();
+        // A corner's direction points are usually its anchor itself: nothing more to round or compare.
+        const bool onAnchor = std::memcmp(&s.in, &s.p, sizeof s.p) == 0 && std::memcmp(&s.out, &s.p, sizeof s.p) == 0;
+        const StoredPoint in = onAnchor ? p : ToStored(s.in), out = onAnchor ? p : ToStored(s.out);
+        if (handles_ == nullptr && !onAnchor && (!Same(in, p) || !Same(out, p))) AddHandles();
         if (handles_ != nullptr) handles_[i] = {in, out};
         if (smooth_ == nullptr && !s.corner) AddSmooth();
         if (smooth_ != nullptr) smooth_[i] = s.corner ? 0 : 1;

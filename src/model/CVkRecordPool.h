@@ -3,9 +3,10 @@
 //
 // The general allocator rounds a 16- or 24-byte block up to 32 bytes with its header, which on a drawing of
 // hundreds of thousands of paths is megabytes of nothing. A pool hands out slots of exactly the record's size
-// from blocks of many slots and takes freed slots back for the next record of that size. Its blocks are kept
-// for the life of the process (reachable from the pool, so a leak check sees them as in use), and freed
-// slots are poisoned for the address sanitizer, which still catches a use after free.
+// from blocks of many slots and takes freed slots back for the next record of that size. When the last
+// record of a pool is released (every document deleted, as when the library is unloaded), its blocks go back
+// to the general allocator. Freed slots are poisoned for the address sanitizer, which still catches a use
+// after free.
 //
 // Like the rest of the library, the pools take no locks: one thread at a time.
 #ifndef VK_MODEL_CVKRECORDPOOL_H
@@ -38,6 +39,7 @@ class RecordPool {
 public:
     static void* Allocate() {
         State& s = Instance();
+        ++s.live;
         if (s.free != nullptr) {
             void* slot = s.free;
             VK_POOL_UNPOISON(slot, kSlot);
@@ -45,8 +47,14 @@ public:
             return slot;
         }
         if (s.left == 0) {
-            // The block's first slot links to the previous block, so that every block stays reachable.
-            auto* block = static_cast<unsigned char*>(::operator new(kSlotsPerBlock * kSlot));
+            // The block's first slot links to the previous block, so that every block can be given back.
+            unsigned char* block;
+            try {
+                block = static_cast<unsigned char*>(::operator new(kSlotsPerBlock * kSlot));
+            } catch (...) {
+                --s.live;
+                throw;
+            }
             *reinterpret_cast<void**>(block) = s.blocks;
             s.blocks = block;
             s.next = block + kSlot;
@@ -60,9 +68,20 @@ public:
     static void Release(void* slot) noexcept {
         if (slot == nullptr) return;
         State& s = Instance();
+        if (--s.live == 0) {
+            // Nothing in use: every block goes, and with them every free slot.
+            for (void* block = s.blocks; block != nullptr;) {
+                void* previous = *static_cast<void**>(block);
+                VK_POOL_UNPOISON(block, kSlotsPerBlock * kSlot);
+                ::operator delete(block);
+                block = previous;
+            }
+            s = State{};
+            return;
+        }
         *static_cast<void**>(slot) = s.free;
         s.free = slot;
-        // The link stays readable for Allocate, which unpoisons the whole slot first.
+        // Allocate unpoisons the whole slot before it reads the link.
         VK_POOL_POISON(slot, kSlot);
     }
 
@@ -72,11 +91,13 @@ private:
         void* blocks = nullptr;
         unsigned char* next = nullptr;
         std::size_t left = 0;
+        std::size_t live = 0;  // records handed out and not released
     };
-    // Never destroyed: records may be released by destructors that run while the program ends.
+    // Plain data with nothing to destroy, so that records released while the program or the library ends
+    // still find it.
     static State& Instance() {
-        static State* state = new State;
-        return *state;
+        static State state;
+        return state;
     }
 };
 
