@@ -76,6 +76,38 @@
     return o;
   }
 
+  // ---- media: the sheet sizes plotimport --media knows, landscape and portrait, fill in width and height ----
+  const SHEETS = [['A4', 297, 210], ['A3', 420, 297], ['A2', 594, 420], ['A1', 841, 594], ['A0', 1189, 841],
+                  ['Letter', 279.4, 215.9]];
+
+  function setUpMedia() {
+    const select = $('media-sheet');
+    for (const [name, long, short] of SHEETS) {
+      for (const [orientation, w, h] of [['landscape', long, short], ['portrait', short, long]]) {
+        const option = document.createElement('option');
+        option.value = w + 'x' + h;
+        option.textContent = name + ' ' + orientation;
+        select.appendChild(option);
+      }
+    }
+    const custom = document.createElement('option');
+    custom.value = 'custom';
+    custom.textContent = 'custom';
+    select.appendChild(custom);
+    select.addEventListener('change', () => {
+      if (select.value === 'custom') return;
+      const [w, h] = select.value ? select.value.split('x') : ['', ''];
+      $('media-width').value = w;
+      $('media-height').value = h;
+    });
+    const typed = () => {
+      const w = $('media-width').value, h = $('media-height').value;
+      select.value = !w && !h ? '' : [...select.options].some((o) => o.value === w + 'x' + h) ? w + 'x' + h : 'custom';
+    };
+    $('media-width').addEventListener('input', typed);
+    $('media-height').addEventListener('input', typed);
+  }
+
   // ---- status ----
   function megabytes(n) {
     return (n / 1e6).toFixed(n < 1e7 ? 2 : 0) + ' MB';
@@ -398,6 +430,7 @@
     $('download-svg').onclick = () => current && download(current.svg, 'image/svg+xml', baseName() + '.svg');
     $('download-json').onclick = () => current && downloadJson();
     setUpView();
+    setUpMedia();
     // Start the worker early so that the first file is imported at once.
     theWorker();
   }

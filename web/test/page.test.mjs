@@ -89,7 +89,8 @@ function svgPaths(svgText) {
 }
 
 function figuresOf(statsText) {
-  const m = /: (\d+) paths, (\d+) points, x (\S+) to (\S+) mm, y (\S+) to (\S+) mm, cut length (\S+) mm/.exec(statsText);
+  const m = /: (\d+) paths, (\d+) points, x (\S+) to (\S+) mm, y (\S+) to (\S+) mm, cut length (\S+) mm/
+    .exec(statsText);
   return { paths: m[1], points: m[2], x: m[3] + ' mm to ' + m[4] + ' mm', y: m[5] + ' mm to ' + m[6] + ' mm',
            cut: m[7] + ' mm' };
 }
@@ -173,7 +174,8 @@ describe('served from a static folder', () => {
         });
         const margin = 3;
         const [left, top] = [Math.min(...all.map((p) => p[0])) - margin, Math.min(...all.map((p) => p[1])) - margin];
-        const [right, bottom] = [Math.max(...all.map((p) => p[0])) + margin, Math.max(...all.map((p) => p[1])) + margin];
+        const [right, bottom] = [Math.max(...all.map((p) => p[0])) + margin,
+                                 Math.max(...all.map((p) => p[1])) + margin];
         const curved = paths.some((p) => p.curved);
         let stray = 0;
         for (let y = Math.ceil(view[1]) + 1; y < Math.min(view[3], height) - 1; ++y) {
@@ -252,12 +254,14 @@ describe('served from a static folder', () => {
   test('the settings chosen are the import\'s', async () => {
     const sample = join(scratch, 'two-pens.plt');
     writeFileSync(sample, 'IN;SP1;PU0,0;PD400,0,400,400;SP2;PU800,0;PD1200,0,1200,400;SP1;PU0,800;PD400,800;');
-    const native = runNative(sample, ['--step', '0.1', '--dialect', 'hpgl', '--pen-layers']);
+    const native = runNative(sample, ['--step', '0.1', '--dialect', 'hpgl', '--pen-layers', '--media', 'a4-portrait']);
     const { page, context } = await openPage(baseUrl);
     try {
       await page.selectOption('#step', '0.1');
       await page.selectOption('#dialect', 'hpgl');
       await page.check('#pen-layers');
+      await page.selectOption('#media-sheet', { label: 'A4 portrait' });
+      assert.deepEqual([await page.inputValue('#media-width'), await page.inputValue('#media-height')], ['210', '297']);
       await importThrough(page, sample);
       assert.equal(await page.locator('#art > path').count(), svgPaths(native.outputs.svg.toString()).length);
       assert.equal(await page.textContent('#figure-layers'), '2');
@@ -304,7 +308,8 @@ describe('served from a static folder', () => {
       const paths = await page.locator('#art > path').count();
       await page.setInputFiles('#file', big);
       await page.waitForSelector('#busy:not([hidden])');
-      // The page answers while the worker imports.
+      // The bar follows the bytes read, and the page answers while the worker imports.
+      await page.waitForFunction(() => document.getElementById('progress').value > 0);
       assert.equal(await page.evaluate(() => 6 * 7), 42);
       await page.click('#cancel');
       await page.waitForSelector('#busy', { state: 'hidden' });

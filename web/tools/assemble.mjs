@@ -21,7 +21,9 @@ const hash = (text) => "'sha256-" + createHash('sha256').update(text, 'utf8').di
 // Text inside a <script> or <style> element ends at the first "</script" or "</style"; "<!--" changes how
 // the parser reads what follows. Neither may occur in what is inlined.
 function inlinable(name, text) {
-  if (/<\/(script|style)|<!--/i.test(text)) throw new Error(name + ' cannot be inlined: it holds </script, </style or <!--');
+  if (/<\/(script|style)|<!--/i.test(text)) {
+    throw new Error(name + ' cannot be inlined: it holds </script, </style or <!--');
+  }
   return text;
 }
 
