@@ -7,8 +7,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,7 +22,6 @@
 #include "ReportJson.h"
 #include "Stats.h"
 #include "SvgWriter.h"
-#include "host/PlatformText.h"
 #include "plugin/Localisation.h"
 
 namespace {
@@ -120,8 +117,9 @@ std::optional<std::string> Given(const char* text) {
 extern "C" {
 
 // Imports the file at `input`. Settings not given: an empty dialect, no media unless both sides are above 0,
-// 0 for the booleans. Returns 0, or the number of the command's message (1 to 6), or 7 when the import succeeded but
-// its output could not be made, or 8 for a failure of the host itself; the message then explains.
+// 0 for the booleans. Returns 0, or the number of the command's message (1 to 6), or 7 when the import
+// succeeded but its output could not be made, or 8 for a failure of the host itself; the message then
+// explains.
 EMSCRIPTEN_KEEPALIVE int vkimport_run(const char* input, double stepSize, const char* locale, const char* dialect,
                                       double mediaWidth, double mediaHeight, int initialise, int penLayers) {
     Release();
@@ -140,6 +138,8 @@ EMSCRIPTEN_KEEPALIVE int vkimport_run(const char* input, double stepSize, const 
     {
         plotimport::ImportSession session(module);
         plotimport::ImportOutcome outcome = session.Run(request);
+        // The document is read back and drawn into the host's; the store's copy is no longer needed.
+        VkGiDeleteAllDocuments();
         gResult.text[kReport] = vkweb::ReportJson(outcome.report);
         gResult.report = outcome.report;
         if (!outcome.ok) {
@@ -156,8 +156,6 @@ EMSCRIPTEN_KEEPALIVE int vkimport_run(const char* input, double stepSize, const 
         gResult.text[kStats] = StatsJson(plotimport::ComputeStats(outcome.document), outcome.report);
         gResult.document = std::move(outcome.document);
     }
-    // The document is read back; the store's copy is no longer needed.
-    VkGiDeleteAllDocuments();
     return status;
 }
 
