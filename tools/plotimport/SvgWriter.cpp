@@ -30,8 +30,8 @@ constexpr std::size_t kCacheAnchors = 1 << 16;
 // thread has one; they sit on cache lines of their own, since the size changes with every character.
 // The text of recently written single-precision numbers. A plot's coordinates are whole plotter units times
 // the step, so a drawing repeats a limited set of values, and neighbouring points have neighbouring values:
-// most numbers are found here and copied instead of formatted (on a 100 MB polyline file nine in ten, which
-// takes a third off the writer's work). Direct-mapped by the value's bits, a megabyte; one per worker.
+// most numbers are found here and copied instead of formatted (on a 100 MB polyline file 95 in 100 in points,
+// 86 in millimetres). Two entries for each hash of the value's bits, a megabyte; one per worker.
 class NumberCache {
 public:
     NumberCache() : entries_(new Entry[kEntries]) {
@@ -41,29 +41,39 @@ public:
     char* Put(char* at, float v) {
         std::uint32_t bits;
         std::memcpy(&bits, &v, sizeof bits);
-        Entry& e = entries_[(bits * 0x9e3779b1u) >> (32 - kBits)];
-        if (e.bits == bits) {
-            std::memcpy(at, e.text, sizeof e.text);
-            return at + e.length;
+        // Kept without the sign, so that x and a flipped y of the same size share an entry.
+        if ((bits >> 31) != 0) {
+            *at++ = '-';
+            bits &= 0x7fffffffu;
+            v = -v;
         }
-        // Formatted into the entry first, so that the text is stored once and copied whole.
+        Entry* set = &entries_[((bits * 0x9e3779b1u) >> (32 - kSetBits)) * 2];
+        for (int way = 0; way < 2; ++way)
+            if (set[way].bits == bits) {
+                std::memcpy(at, set[way].text, sizeof set[way].text);
+                return at + set[way].length;
+            }
+        // Formatted aside first, so that the text is stored once and copied whole.
         char text[kShortestChars];
         char* end = FormatShortest(text, v);
         const std::size_t length = static_cast<std::size_t>(end - text);
-        std::memcpy(at, text, sizeof e.text);
-        if (length <= sizeof e.text) {
-            std::memcpy(e.text, text, sizeof e.text);
-            e.bits = bits;
-            e.length = static_cast<unsigned char>(length);
+        std::memcpy(at, text, sizeof set[0].text);
+        if (length <= sizeof set[0].text) {
+            // The newer entry of the set stays; the older one gives way.
+            set[1] = set[0];
+            std::memcpy(set[0].text, text, sizeof set[0].text);
+            set[0].bits = bits;
+            set[0].length = static_cast<unsigned char>(length);
         } else {
-            std::memcpy(at + sizeof e.text, text + sizeof e.text, length - sizeof e.text);
+            std::memcpy(at + sizeof set[0].text, text + sizeof set[0].text, length - sizeof set[0].text);
         }
         return at + length;
     }
 
 private:
-    static constexpr int kBits = 16;
-    static constexpr std::size_t kEntries = std::size_t{1} << kBits;
+    // Sets of two entries.
+    static constexpr int kSetBits = 15;
+    static constexpr std::size_t kEntries = std::size_t{2} << kSetBits;
     // A NaN's bits: never the key of a number that is formatted.
     static constexpr std::uint32_t kEmpty = 0xffffffffu;
     // Sixteen bytes: texts of up to 11 characters (most coordinates) are kept.
