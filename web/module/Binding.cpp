@@ -162,7 +162,6 @@ EMSCRIPTEN_KEEPALIVE int vkimport_run(const char* input, double stepSize, const 
 // Writes the JSON of the last successful import; 0, or 7 when there is none or it could not be made.
 EMSCRIPTEN_KEEPALIVE int vkimport_write_json() {
     if (!gResult.document) return 7;
-    if (!gResult.text[kJson].empty()) return 0;
     const VKIMPORTREPORT* report = gResult.report ? &*gResult.report : nullptr;
     const bool written = WriteToString(gResult.text[kJson], [&](std::FILE* f) {
         return plotimport::WriteJson(*gResult.document, report, f);
@@ -181,6 +180,11 @@ EMSCRIPTEN_KEEPALIVE std::size_t vkimport_text_size(int which) {
 // The path ends: four numbers a path, in drawing order.
 EMSCRIPTEN_KEEPALIVE const double* vkimport_path_ends() { return gResult.ends.data(); }
 EMSCRIPTEN_KEEPALIVE std::size_t vkimport_path_count() { return gResult.ends.size() / 4; }
+
+// Frees one of the texts once the caller has its copy.
+EMSCRIPTEN_KEEPALIVE void vkimport_drop_text(int which) {
+    if (which >= 0 && which < kTextCount) std::string().swap(gResult.text[which]);
+}
 
 EMSCRIPTEN_KEEPALIVE void vkimport_release() { Release(); }
 

@@ -313,6 +313,8 @@
   // ---- zoom and pan ----
   function zoomAt(factor, cx, cy) {
     const [x, y, w, h] = viewBox;
+    // From a ten-thousandth of the whole drawing to a hundred times it.
+    factor = Math.min(Math.max(factor, w / (fitBox[2] * 100)), w / (fitBox[2] / 1e4));
     const nw = w / factor, nh = h / factor;
     setViewBox([cx - (cx - x) / factor, cy - (cy - y) / factor, nw, nh]);
   }
@@ -415,6 +417,12 @@
       drop.classList.add('over');
     });
     drop.addEventListener('dragleave', () => drop.classList.remove('over'));
+    drop.addEventListener('keydown', (event) => {
+      if (event.key === 'Enter' || event.key === ' ') {
+        event.preventDefault();
+        $('file').click();
+      }
+    });
     drop.addEventListener('drop', (event) => {
       event.preventDefault();
       drop.classList.remove('over');

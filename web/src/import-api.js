@@ -81,9 +81,11 @@
     const count = module._vkimport_path_count() >>> 0;
     const at = module._vkimport_path_ends() >>> 0;
     const ends = new Float64Array(module.HEAPF64.buffer, at, count * 4).slice();
+    const svg = textBytes(module, TEXT.svg);
+    module._vkimport_drop_text(TEXT.svg);
     return {
       ok: true,
-      svg: textBytes(module, TEXT.svg),
+      svg,
       figures: JSON.parse(text(module, TEXT.figures)),
       ends,
       report,
@@ -93,7 +95,9 @@
   // The JSON of the last successful import, as bytes; null when there is none.
   function documentJson(module) {
     if (module._vkimport_write_json() !== 0) return null;
-    return textBytes(module, TEXT.json);
+    const bytes = textBytes(module, TEXT.json);
+    module._vkimport_drop_text(TEXT.json);
+    return bytes;
   }
 
   function release(module) {
