@@ -22,11 +22,12 @@ inline const std::string kSamples = std::string(VK_SOURCE_DIR) + "/samples/";
 
 // What the extensions pass plotimport before the file: every parameter as an option NAME=VALUE.
 struct Settings {
-    std::string step = "0.025", dialect = "auto", media = "none";
+    std::string step = "0.025", dialect = "auto", media = "none", initialise = "false", penLayers = "false";
 };
 inline std::vector<std::string> ExtensionOptions(const Settings& s) {
-    return {"--step=" + s.step, "--dialect=" + s.dialect,       "--media=" + s.media,   "--quiet=true",
-            "--one-line-errors=true", "--svg-flavour=inkscape", "--output=-"};
+    return {"--step=" + s.step,           "--dialect=" + s.dialect,  "--media=" + s.media,
+            "--initialise=" + s.initialise, "--pen-layers=" + s.penLayers, "--quiet=true",
+            "--one-line-errors=true",     "--svg-flavour=inkscape",  "--output=-"};
 }
 
 class InkscapeImport : public ::testing::Test {

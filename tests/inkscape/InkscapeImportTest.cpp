@@ -74,6 +74,20 @@ TEST_F(InkscapeImport, OpensAsOneLayerInMillimetres) {
     EXPECT_NEAR(inkscape.widthMm, own.widthMm, 1e-3);
 }
 
+// With one layer per pen saved, a job for two tools opens as a layer per pen inside the import's layer.
+TEST_F(InkscapeImport, PenLayersSavedInThePreferencesOpenAsSubLayers) {
+    const std::string file = box_->Write("pens.plt", "IN;SP1;PU0,0;PD400,0;SP2;PU0,100;PD400,100;SP1;PU0,200;PD400,200;PU;");
+    box_->WritePreferences({{"vk.plotimport.input.plt.pen-layers", "true"}});
+    const std::string saved = box_->File("saved.svg");
+    const RunResult run = RunProgram({inkscape_, file, "--export-filename=" + saved}, box_->Path());
+    ASSERT_TRUE(FileExists(saved)) << run.err;
+    Settings pens;
+    pens.penLayers = "true";
+    const PageSvg own = ReadPageSvg(PlotImportSvg(file, pens));
+    EXPECT_EQ(own.layerLabels.size(), 3u);
+    EXPECT_EQ(ReadPageSvg(ReadFile(saved)).layerLabels, own.layerLabels);
+}
+
 struct StepCase {
     const char* key;    // the preference set
     const char* value;  // its value
@@ -138,10 +152,12 @@ TEST_F(InkscapeImport, ExtensionRunsPlotimportWithTheSavedSettingsAndSilently) {
     const Case cases[] = {
         {"plt", {}, {}},
         {"hpg", {{"vk.plotimport.input.hpg.step", "0.05"}, {"vk.plotimport.input.hpg.dialect", "hpgl"},
-                 {"vk.plotimport.input.hpg.media", "a3-portrait"}}, {"0.05", "hpgl", "a3-portrait"}},
-        {"hpgl", {{"vk.plotimport.input.hpgl.media", "297x210"}}, {"0.025", "auto", "297x210"}},
+                 {"vk.plotimport.input.hpg.media", "a3-portrait"}, {"vk.plotimport.input.hpg.initialise", "true"}},
+                 {"0.05", "hpgl", "a3-portrait", "true", "false"}},
+        {"hpgl", {{"vk.plotimport.input.hpgl.media", "297x210"}, {"vk.plotimport.input.hpgl.pen-layers", "true"}},
+                 {"0.025", "auto", "297x210", "false", "true"}},
         {"gpgl", {{"vk.plotimport.input.gpgl.step", "0.01"}, {"vk.plotimport.input.plt.step", "0.1"}},
-                 {"0.01", "auto", "none"}},
+                 {"0.01", "auto", "none", "false", "false"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.suffix);

@@ -91,12 +91,14 @@ answer_ok() {
   choose 1  # step size: 0.1 mm, the entry after the default
   choose 1  # command language: HP-GL
   choose 2  # media: A4 portrait
+  xdotool key Tab Tab space  # past "initialised" to "one layer per pen", ticked
+  sleep 0.3
   xdotool key Tab Tab space  # past Cancel to OK
 }
 
 answer_dialog answer_ok
 for i in $(seq 600); do [ -s "$work/spy.args" ] && break; sleep 0.1; done
-expected=$(printf '%s\n' --step=0.1 --dialect=hpgl --media=a4-portrait --quiet=true --one-line-errors=true --svg-flavour=inkscape --output=- "$file")
+expected=$(printf '%s\n' --step=0.1 --dialect=hpgl --media=a4-portrait --initialise=false --pen-layers=true --quiet=true --one-line-errors=true --svg-flavour=inkscape --output=- "$file")
 [ "$(cat "$work/spy.args" 2>/dev/null)" = "$expected" ] ||
   fail "plotimport got other options: $(tr '\n' ' ' <"$work/spy.args" 2>/dev/null)"
 wait_for_window "drawing.plt\\* - Inkscape" >/dev/null || fail "no window with the imported drawing"
