@@ -421,12 +421,29 @@ constexpr std::array<Handler, kCommandCodes> kHandlers = MakeHandlers();
 
 }  // namespace
 
+// The commands that only set the pen and the relative mode and move: they leave the conversion of user to
+// plotter units as it is (see lastEndValid).
+bool IsPenMove(int code) {
+    switch (code) {
+    case 2: case 3: case 4: case 5:                        // PU PD PA PR
+    case 76: case 77: case 78: case 79: case 80: case 81:  // PE start, points, end
+    case 103: case 105:                                    // GP-GL M D
+        return true;
+    default:
+        return false;
+    }
+}
+
 void ExecuteCommand(PLTFirmState& st) {
     if (st.arcReady) HandOverArc(st);
+    const bool penMove = IsPenMove(st.command);
+    if (!penMove) st.lastEndValid = 0;
+    st.inPenMove = penMove ? 1 : 0;
     if (st.command >= 0 && st.command < kCommandCodes) {
         Handler handler = kHandlers[static_cast<std::size_t>(st.command)];
         if (handler != nullptr) handler(st);
     }
+    st.inPenMove = 0;
     st.paramCount = 0;
     st.ready = 0;
     st.paramCursor = st.params;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace vk {
@@ -68,9 +69,25 @@ PlotterPoint ToPlotter(const PLTFirmState& st, double x, double y) {
     return {static_cast<std::int32_t>(p.x), static_cast<std::int32_t>(p.y)};  // whole and in range
 }
 
+namespace {
+
+// Bit-for-bit equality: a start that merely compares equal (0 and -0) might convert differently.
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
 void DrawTo(PLTFirmState& st, double x, double y) {
-    PlotterXY from = Convert(st, st.curX, st.curY);
-    PlotterXY to = Convert(st, x, y);
+    const bool atLastEnd =
+        st.lastEndValid != 0 && SameBits(st.curX, st.lastEndUserX) && SameBits(st.curY, st.lastEndUserY);
+    const PlotterXY from = atLastEnd ? PlotterXY{st.lastEndX, st.lastEndY} : Convert(st, st.curX, st.curY);
+    const PlotterXY to = Convert(st, x, y);
+    if (st.inPenMove != 0) {
+        st.lastEndValid = 1;
+        st.lastEndUserX = x;
+        st.lastEndUserY = y;
+        st.lastEndX = to.x;
+        st.lastEndY = to.y;
+    }
     st.segX0 = from.x;
     st.segY0 = from.y;
     st.segX1 = to.x;

@@ -106,6 +106,13 @@ struct PLTFirmState {
     // --- output of the drawing primitives --------------------------------------------------------------------
     double stepSize;  // millimetres per plotter unit
     double segX0, segY0, segX1, segY1;
+    // The end of the last line a pen move drew, in user units and converted: the start of the next line of
+    // a run of pen moves is that same point, so it is not converted again. Valid only from one pen move to
+    // the next; every other command clears it, since it may change the conversion.
+    std::int16_t inPenMove;
+    std::int16_t lastEndValid;
+    double lastEndUserX, lastEndUserY;
+    double lastEndX, lastEndY;
     std::int16_t arcReady;
     double arcCenterX, arcCenterY;
     double arcSweep;

@@ -84,7 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {"U 0,0 0,0", "D 0,0 2147483647,0"}},
         // SC before any IN or IP: P1 = P2 = (0,0), the factor is 0 and the pen position becomes 0/0. Values
         // that are not numbers convert to 0.
-        DrawCase{"NotANumberConvertsToZero", "SC0,100,0,100;PD;PR10,10;", {"D 0,0 0,0"}}),
+        DrawCase{"NotANumberConvertsToZero", "SC0,100,0,100;PD;PR10,10;", {"D 0,0 0,0"}},
+        // A run's start is the previous end converted as the conversion stands now: a rotation or a scaling
+        // between two moves moves the start too.
+        // (The rotation moves the pen with the pen up; the scaling keeps the pen where it stands on the paper.)
+        DrawCase{"StartFollowsARotationBetweenMoves", "PD;PA10,20,30,40;RO90;PA50,60;",
+                 {"D 0,0 10,20", "D 10,20 30,40", "U 30,40 30,40", "D 30,40 -60,50"}},
+        DrawCase{"StartFollowsAScalingBetweenMoves", "IN;PD;PA10,20;IP0,0,2,2;SC0,1,0,1;PA30,40;",
+                 {"D 0,0 10,20", "D 10,20 60,80"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Drawing, MillimetresFromStepSize) {
