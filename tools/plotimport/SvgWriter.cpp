@@ -486,7 +486,8 @@ std::vector<std::size_t> Blocks(const Drawing& drawing, std::size_t& totalAnchor
 
 unsigned ThreadsFor(std::size_t totalAnchors, unsigned asked) {
     if (!BlockPipeline::Threaded() || totalAnchors < kParallelAnchors) return 1;
-    if (asked != 0) return asked;
+    // Each one asked for is started; a bound keeps a careless caller from starting thousands.
+    if (asked != 0) return std::min(asked, 64u);
     return std::min(kMaxThreads, BlockPipeline::HardwareThreads());
 }
 

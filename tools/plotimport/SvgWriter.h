@@ -37,8 +37,8 @@ enum class SvgFlavour { kPlain, kInkscape };
 
 struct SvgOptions {
     SvgFlavour flavour = SvgFlavour::kPlain;
-    // Threads that format a large drawing: 0 for as many as help (up to 8), 1 for none. The output is the
-    // same whatever their number.
+    // Threads that format a large drawing: 0 for as many as help (up to 8), 1 for none, at most 64. The
+    // output is the same whatever their number.
     unsigned threads = 0;
 };
 
