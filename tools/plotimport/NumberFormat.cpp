@@ -229,15 +229,17 @@ struct Interval {
 };
 
 // Divisions by the power of ten as a constant (a multiplication), through a switch over the exponent.
+// The conditions are combined with & rather than &&: they depend on the digits, so branches on them would be
+// guessed wrong half the time.
 template <u64 P>
 u64 FirstMultiple(const Interval& iv) {
     const u64 n = iv.lo.floor / P;
-    return iv.lo.exact && n * P == iv.lo.floor && iv.inclusive ? n : n + 1;
+    return n + 1 - static_cast<u64>(iv.lo.exact & (n * P == iv.lo.floor) & iv.inclusive);
 }
 template <u64 P>
 u64 LastMultiple(const Interval& iv) {
     const u64 n = iv.hi.floor / P;
-    return iv.hi.exact && n * P == iv.hi.floor && !iv.inclusive ? n - 1 : n;
+    return n - static_cast<u64>(iv.hi.exact & (n * P == iv.hi.floor) & !iv.inclusive);
 }
 template <u64 P>
 bool HasMultipleOf(const Interval& iv) {
@@ -305,9 +307,9 @@ Decimal ShortestNearUnit(u64 c, int k, int shift, u64 five) {
                       {static_cast<u64>(h >> shift), (h & mask) == 0},
                       (c & 1) == 0};
     const u64 twice = static_cast<u64>(w >> shift), whole = twice / 2;
-    const bool up = (twice & 1) != 0 && ((w & mask) != 0 || (whole & 1) != 0);
+    const u64 up = twice & (static_cast<u64>((w & mask) != 0) | whole) & 1;
     // Chosen without a branch: whether the interval holds a multiple of ten is a coin toss.
-    const u64 ten = FirstMultiple<10>(iv), one = whole + (up ? 1 : 0);
+    const u64 ten = FirstMultiple<10>(iv), one = whole + up;
     const bool byTen = ten <= LastMultiple<10>(iv);
     u64 n = byTen ? ten : one;
     int e = byTen ? k + 1 : k;
@@ -317,7 +319,18 @@ Decimal ShortestNearUnit(u64 c, int k, int shift, u64 five) {
     return {n, e};
 }
 
-Decimal Shortest(u64 c, int q, bool irregular, int scaleDigits) {
+#if defined(__GNUC__) || defined(__clang__)
+#define PLOTIMPORT_INLINE inline __attribute__((always_inline))
+#define PLOTIMPORT_NOINLINE __attribute__((noinline))
+#else
+#define PLOTIMPORT_INLINE inline
+#define PLOTIMPORT_NOINLINE
+#endif
+
+Decimal ShortestAnyScale(u64 c, int q, bool irregular, int scaleDigits);
+
+// The common case in line, the rest out of line.
+PLOTIMPORT_INLINE Decimal Shortest(u64 c, int q, bool irregular, int scaleDigits) {
     if (!irregular && q <= 0) {
         const int k = FloorLog10Pow2(q), b = -k, shift = -(q - 2 + b);
         if (b <= kMaxSmallPow5 && shift > 0) {
@@ -329,6 +342,10 @@ Decimal Shortest(u64 c, int q, bool irregular, int scaleDigits) {
 #endif
         }
     }
+    return ShortestAnyScale(c, q, irregular, scaleDigits);
+}
+
+PLOTIMPORT_NOINLINE Decimal ShortestAnyScale(u64 c, int q, bool irregular, int scaleDigits) {
     // The ends of the interval and twice v, all in units of 2^(q-2) and scaled by 10^-k.
     const int k = FloorLog10Pow2(q + BitLength(c) - 1) - scaleDigits;
     const u64 loUnits = 4 * c - (irregular ? 1 : 2), hiUnits = 4 * c + 2, twiceUnits = 8 * c;
@@ -455,7 +472,7 @@ u64 EightDigits(u64 v) {
 
 // Writes the d digits of v, with a decimal point after the first `whole` when whole < d, and returns the
 // end. May store up to 9 bytes from `at` whatever the length.
-char* WritePlain(char* at, u64 v, int d, int whole) {
+PLOTIMPORT_INLINE char* WritePlain(char* at, u64 v, int d, int whole) {
 #ifdef PLOTIMPORT_WORD_DIGITS
     if (d <= 8) {
         const u64 w = EightDigits(v) >> (8 * (8 - d));
@@ -477,7 +494,7 @@ char* WritePlain(char* at, u64 v, int d, int whole) {
 // Writes the decimal in the shorter of plain and exponent notation (plain when they are as long). Digits and
 // runs of zeros are stored a word at a time, which may reach past the end of the text but stays within
 // kShortestChars.
-char* WriteDecimal(char* at, bool negative, const Decimal& dec, u64 c, int q) {
+PLOTIMPORT_INLINE char* WriteDecimal(char* at, bool negative, const Decimal& dec, u64 c, int q) {
     if (negative) *at++ = '-';
     const int d = DigitCount(dec.digits);
     const int x = d - 1 + dec.exponent;  // the exponent of the first digit
