@@ -3,8 +3,9 @@
 // is even, since a tie reads back to the even neighbour). Scaled by a power of ten so that it spans a few
 // dozen units or more, the interval's ends and v itself are computed exactly as an integer part plus a flag
 // "nothing after the point"; the shortest text is then the largest power of ten 10^t of which some multiple
-// lies in the interval, and of those multiples the one nearest v. The scaled numbers need 128-bit products
-// for the usual magnitudes and a small big-integer for the rest.
+// lies in the interval, and of those multiples the one nearest v. Most values take a shortcut at the scale
+// where the interval is 1 to 10 units wide (one product of a word); the others need 128-bit products or, at
+// the far ends of the range, a small big-integer.
 #include "NumberFormat.h"
 
 #include <cstdint>

@@ -27,7 +27,7 @@ constexpr std::size_t kCacheAnchors = 1 << 16;
 
 // An append-only text buffer written through a raw cursor: the caller reserves room for what it is about to
 // write, so the hot loop formats numbers straight into place without the bookkeeping of std::string. Each
-// thread has one; they sit on cache lines of their own, since the size changes with every character.
+// slot of the ring has one; they sit on cache lines of their own, since the size changes with every character.
 // The text of recently written single-precision numbers. A plot's coordinates are whole plotter units times
 // the step, so a drawing repeats a limited set of values, and neighbouring points have neighbouring values:
 // most numbers are found here and copied instead of formatted (on a 100 MB polyline file 95 in 100 in points,
@@ -85,7 +85,6 @@ private:
     std::unique_ptr<Entry[]> entries_;
 };
 
-
 class alignas(64) Text {
 public:
     void Clear() { size_ = 0; }
@@ -133,7 +132,6 @@ private:
 // " C" and six numbers with their separators.
 constexpr std::size_t kNumberChars = kShortestChars;
 constexpr std::size_t kAnchorChars = 2 + 6 * (kNumberChars + 1);
-
 
 void Include(Bounds& b, Point p) {
     b.left = std::min(b.left, p.x);
