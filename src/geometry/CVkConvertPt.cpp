@@ -15,6 +15,15 @@ namespace {
 // Beyond this magnitude a double has no digits below 0.001 left, and scaling by 1000 could overflow.
 constexpr double kRound3Limit = 9007199254740992.0 / 1000.0;  // 2^53 / 1000
 
+// Rounds to the 0.001 grid, halves away from zero; NaN, infinities and values already on the finest grid
+// stay as they are. Inline, for the arc conversion's per-node loop.
+inline double RoundToGrid(double v) {
+    if (!(std::fabs(v) < kRound3Limit)) return v;
+    if (v > 0.0) return std::floor((v + 0.0005) * 1000.0) / 1000.0;
+    if (v < 0.0) return std::ceil((v - 0.0005) * 1000.0) / 1000.0;
+    return v;
+}
+
 // The grid step of mode 0 flattening.
 constexpr double kGridStep = 0.01;
 
@@ -36,12 +45,7 @@ bool FitsInGridStep(const Segment& s) {
 
 }  // namespace
 
-double CVkConvertPt::Round3(double v) {
-    if (!(std::fabs(v) < kRound3Limit)) return v;  // NaN, infinities and values already on the finest grid
-    if (v > 0.0) return std::floor((v + 0.0005) * 1000.0) / 1000.0;
-    if (v < 0.0) return std::ceil((v - 0.0005) * 1000.0) / 1000.0;
-    return v;
-}
+double CVkConvertPt::Round3(double v) { return RoundToGrid(v); }
 
 void CVkConvertPt::AppendLinePoint(Point p) {
     VKCURVEPOINT r = Record(kLinePoint);
@@ -142,19 +146,36 @@ VKPOINT ArcHandle(Point node, Point centre, double k, bool counterClockwise, boo
 
 }  // namespace
 
-// An arc of |sweep| degrees in n pieces of at most 60 degrees. The nodes lie on the circle, rounded to the
-// 0.001 grid (the first and last are the arc's own start and end); each piece's handles lie on the tangents
-// at distance k = tan(theta / 4) * 4r / 3, the cubic that matches a circular arc of angle theta at its ends
-// and its midpoint.
-void CVkConvertPt::ArcToCurves(const VKARCPOINT& arc) {
+namespace {
+
+// The sweep an arc is drawn with: a non-finite one as zero (no turning can be read from it), one of more than
+// kMaxArcTurns turns as that many turns plus its remainder.
+double DrawnSweep(const VKARCPOINT& arc) {
     double sweep = std::fabs(arc.sweep);
-    if (!std::isfinite(sweep)) sweep = 0.0;  // no turning can be read from it; drawn like a zero sweep
+    if (!std::isfinite(sweep)) sweep = 0.0;
     const double maxSweep = 360.0 * kMaxArcTurns;
     if (sweep > maxSweep) {
         const double rest = std::fmod(sweep, 360.0);
         sweep = maxSweep - 360.0 + (rest == 0.0 ? 360.0 : rest);
     }
-    const int pieces = static_cast<int>(std::floor(sweep / 60.0)) + (std::fmod(sweep, 60.0) != 0.0 ? 1 : 0);
+    return sweep;
+}
+
+int ArcPieces(double sweep) {
+    return static_cast<int>(std::floor(sweep / 60.0)) + (std::fmod(sweep, 60.0) != 0.0 ? 1 : 0);
+}
+
+}  // namespace
+
+std::size_t ArcCurveCount(const VKARCPOINT& arc) { return static_cast<std::size_t>(ArcPieces(DrawnSweep(arc))) + 1; }
+
+// An arc of |sweep| degrees in n pieces of at most 60 degrees. The nodes lie on the circle, rounded to the
+// 0.001 grid (the first and last are the arc's own start and end); each piece's handles lie on the tangents
+// at distance k = tan(theta / 4) * 4r / 3, the cubic that matches a circular arc of angle theta at its ends
+// and its midpoint. The nodes are written straight into the records, so a conversion allocates nothing.
+void WriteArcCurves(const VKARCPOINT& arc, VKCURVEPOINT* out) {
+    const double sweep = DrawnSweep(arc);
+    const int pieces = ArcPieces(sweep);
 
     const Point start = ToPoint(arc.start), end = ToPoint(arc.end), centre = ToPoint(arc.center);
     const double r = Distance(start, centre);
@@ -168,33 +189,29 @@ void CVkConvertPt::ArcToCurves(const VKARCPOINT& arc) {
     const double theta = pieces > 0 ? (sweep / 180.0 * kPi) / pieces : 0.0;
     const bool ccw = arc.direction == 1;
 
-    // Up to six pieces (any sweep up to a full turn) the nodes stay in fixed storage.
-    Point fixedNodes[7];
-    std::vector<Point> heapNodes;
-    Point* nodes = fixedNodes;
-    if (pieces + 1 > 7) {
-        heapNodes.resize(static_cast<std::size_t>(pieces) + 1);
-        nodes = heapNodes.data();
-    }
-    nodes[0] = {Round3(start.x), Round3(start.y)};
+    out[0].p1 = {RoundToGrid(start.x), RoundToGrid(start.y)};
     for (int i = 1; i < pieces; ++i) {
         const double phi = ccw ? v + i * theta : v - i * theta;
-        nodes[i] = {Round3(centre.x + r * std::cos(phi)), Round3(centre.y + r * std::sin(phi))};
+        out[i].p1 = {RoundToGrid(centre.x + r * std::cos(phi)), RoundToGrid(centre.y + r * std::sin(phi))};
     }
-    nodes[pieces] = {Round3(end.x), Round3(end.y)};  // with no pieces this is the only node
+    out[pieces].p1 = {RoundToGrid(end.x), RoundToGrid(end.y)};  // with no pieces this is the only node
 
     const double k = std::tan(theta / 4.0) * 4.0 * r / 3.0;
-    const std::size_t first = points_.size();
     for (int i = 0; i <= pieces; ++i) {
         VKCURVEPOINT p = Record(kBezierRecord);
-        p.p1 = ToRecord(nodes[i]);
-        p.p2 = i == 0 ? p.p1 : ArcHandle(nodes[i], centre, k, ccw, false);
-        p.p3 = i == pieces ? p.p1 : ArcHandle(nodes[i], centre, k, ccw, true);
-        points_.push_back(p);
+        p.p1 = out[i].p1;
+        const Point node{p.p1.x, p.p1.y};
+        p.p2 = i == 0 ? p.p1 : ArcHandle(node, centre, k, ccw, false);
+        p.p3 = i == pieces ? p.p1 : ArcHandle(node, centre, k, ccw, true);
+        for (VKPOINT* q : {&p.p1, &p.p2, &p.p3}) *q = {RoundToGrid(q->x), RoundToGrid(q->y)};
+        out[i] = p;
     }
-    for (std::size_t i = first; i < points_.size(); ++i) {
-        for (VKPOINT* q : {&points_[i].p1, &points_[i].p2, &points_[i].p3}) *q = {Round3(q->x), Round3(q->y)};
-    }
+}
+
+void CVkConvertPt::ArcToCurves(const VKARCPOINT& arc) {
+    const std::size_t first = points_.size();
+    points_.resize(first + ArcCurveCount(arc));
+    WriteArcCurves(arc, points_.data() + first);
 }
 
 }  // namespace vk::geom

@@ -81,6 +81,11 @@ private:
     std::vector<VKCURVEPOINT> points_;
 };
 
+// The number of records CVkConvertPt::ArcToCurves appends for the arc (its pieces plus one).
+std::size_t ArcCurveCount(const VKARCPOINT& arc);
+// Writes those records to out, which has room for ArcCurveCount(arc) of them.
+void WriteArcCurves(const VKARCPOINT& arc, VKCURVEPOINT* out);
+
 // Frees an array made by CVkConvertPt::ReleaseArray.
 void ReleaseCurveArray(VKCURVEPOINT* points);
 

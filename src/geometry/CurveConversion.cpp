@@ -1,5 +1,6 @@
-// The exported curve conversions. Each runs one operation of a converter on its own stack and hands the
-// result over as an array that the caller releases with VkViFreePoints.
+// The exported curve conversions. Each hands its result over as an array that the caller releases with
+// VkViFreePoints: the arc's records are written into it directly, the others run one operation of a converter
+// on its own stack and move its sequence over.
 #include <vk/VkVi.h>
 
 #include "foundation/Guard.h"
@@ -8,10 +9,13 @@
 using vk::geom::CVkConvertPt;
 
 extern "C" unsigned long VkViArcToCurves(const VKARCPOINT* arc, VKCURVEPOINT** out, int* count) {
+    // Written straight into an array of the exact size (at most a few thousand records: the sweep is bounded).
     return vk::Guarded([&] {
-        CVkConvertPt converter;
-        converter.ArcToCurves(*arc);
-        *out = converter.ReleaseArray(count);
+        const std::size_t n = vk::geom::ArcCurveCount(*arc);
+        auto* array = new VKCURVEPOINT[n];
+        vk::geom::WriteArcCurves(*arc, array);
+        *out = array;
+        *count = static_cast<int>(n);
     });
 }
 
