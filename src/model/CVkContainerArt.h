@@ -97,6 +97,9 @@ class CVkPath final : public CVkContainerArt {
 public:
     CVkPath() = default;
     short GetType() const override { return kVkArtPath; }
+    // From a pool of nodes of this size: a drawing holds one or more for every path.
+    static void* operator new(std::size_t size) { return vk::PooledNew<CVkPath>(size); }
+    static void operator delete(void* node, std::size_t size) noexcept { vk::PooledDelete<CVkPath>(node, size); }
     // Bounds of the components' geometry with the joins between components; (5,8) without components.
     unsigned long CalcBounds(VKRECT* rect) override;
     // Base part, clockwise, closed and an own copy of every filled colour slot; no components.

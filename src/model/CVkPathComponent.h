@@ -47,6 +47,9 @@ class CVkBezier final : public CVkPathComponent {
 public:
     CVkBezier() = default;
     short GetType() const override { return kVkArtBezier; }
+    // From a pool of nodes of this size: a drawing holds one or more for every path.
+    static void* operator new(std::size_t size) { return vk::PooledNew<CVkBezier>(size); }
+    static void operator delete(void* node, std::size_t size) noexcept { vk::PooledDelete<CVkBezier>(node, size); }
     long GetSegmentCount() const override { return static_cast<long>(anchors_.size()); }
     // Every point in order, startIn, endOut and endOutSet.
     std::unique_ptr<CVkBezier> MakeCopy() const { return std::unique_ptr<CVkBezier>(new CVkBezier(*this)); }
@@ -104,6 +107,9 @@ class CVkArc final : public CVkPathComponent {
 public:
     CVkArc() = default;
     short GetType() const override { return kVkArtArc; }
+    // From a pool of nodes of this size: a drawing holds one or more for every path.
+    static void* operator new(std::size_t size) { return vk::PooledNew<CVkArc>(size); }
+    static void operator delete(void* node, std::size_t size) noexcept { vk::PooledDelete<CVkArc>(node, size); }
     long GetSegmentCount() const override { return static_cast<long>(points_.size()); }
     std::unique_ptr<CVkArc> MakeCopy() const { return std::unique_ptr<CVkArc>(new CVkArc(*this)); }
 
@@ -127,6 +133,9 @@ class CVkSpline final : public CVkPathComponent {
 public:
     CVkSpline() = default;
     short GetType() const override { return kVkArtSpline; }
+    // From a pool of nodes of this size: a drawing holds one or more for every path.
+    static void* operator new(std::size_t size) { return vk::PooledNew<CVkSpline>(size); }
+    static void operator delete(void* node, std::size_t size) noexcept { vk::PooledDelete<CVkSpline>(node, size); }
     long GetSegmentCount() const override { return static_cast<long>(points_.size()); }
     std::unique_ptr<CVkSpline> MakeCopy() const { return std::unique_ptr<CVkSpline>(new CVkSpline(*this)); }
 

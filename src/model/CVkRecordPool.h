@@ -1,5 +1,5 @@
-// Storage for the many small fixed-size records of a document: the entries of child lists and the attribute
-// records, one or two of each for every path of a drawing.
+// Storage for the many small fixed-size records of a document: the entries of child lists, the attribute
+// records and the path and component nodes, one or two of each for every path of a drawing.
 //
 // The general allocator rounds a 16- or 24-byte block up to 32 bytes with its header, which on a drawing of
 // hundreds of thousands of paths is megabytes of nothing. A pool hands out slots of exactly the record's size
@@ -100,6 +100,22 @@ private:
         return state;
     }
 };
+
+// Class-specific operator new and delete of a node class T (final, so that a deleting destructor always passes
+// sizeof(T)): records of T's size come from its pool, anything else from the general allocator.
+template <class T>
+void* PooledNew(std::size_t size) {
+    if (size != sizeof(T)) return ::operator new(size);
+    return RecordPool<sizeof(T), alignof(T)>::Allocate();
+}
+template <class T>
+void PooledDelete(void* record, std::size_t size) noexcept {
+    if (size != sizeof(T)) {
+        ::operator delete(record);
+        return;
+    }
+    RecordPool<sizeof(T), alignof(T)>::Release(record);
+}
 
 // A standard allocator that takes single elements from the pool of their size (list entries) and larger
 // runs from the general allocator.
