@@ -1,4 +1,4 @@
-// Interpreter throughput: generated HP-GL and GP-GL polyline files of about 10 MB, fed through the scanner,
+// Interpreter throughput: generated HP-GL, PE (polyline-encoded) and GP-GL polyline files of about 10 MB, fed through the scanner,
 // command set and drawing primitives into a sink that only counts.
 #include "foundation/Guard.h"
 #include "interpreter/Interpreter.h"
@@ -50,6 +50,39 @@ std::string MakeHpgl() {
     return out;
 }
 
+// One PE value in 8-bit mode: base-64 digits, least significant first, the last one from 191.
+void AppendPolylineValue(std::string& out, int n) {
+    unsigned v = n < 0 ? static_cast<unsigned>(-2 * n + 1) : static_cast<unsigned>(2 * n);
+    while (v >= 64) {
+        out += static_cast<char>(63 + (v & 63u));
+        v >>= 6;
+    }
+    out += static_cast<char>(191 + v);
+}
+
+// PE runs of 50 points: an absolute pen-up start within 0..40000, then 49 relative pen-down steps of at most
+// 400 units (two bytes a value).
+std::string MakePolylineEncoded() {
+    std::string out = "IN;SP1;";
+    out.reserve(kTargetBytes + 4096);
+    std::uint32_t seed = 777;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
+    };
+    while (out.size() < kTargetBytes) {
+        out += "PE<=";
+        AppendPolylineValue(out, next(40000));
+        AppendPolylineValue(out, next(40000));
+        for (int i = 1; i < 50; ++i) {
+            AppendPolylineValue(out, next(801) - 400);
+            AppendPolylineValue(out, next(801) - 400);
+        }
+        out += ";\n";
+    }
+    return out;
+}
+
 std::string MakeGpgl() {
     std::string out = "H\x03";
     out.reserve(kTargetBytes + 4096);
@@ -96,6 +129,10 @@ const std::string& Hpgl() {
     static const std::string file = MakeHpgl();
     return file;
 }
+const std::string& PolylineEncoded() {
+    static const std::string file = MakePolylineEncoded();
+    return file;
+}
 const std::string& Gpgl() {
     static const std::string file = MakeGpgl();
     return file;
@@ -104,10 +141,14 @@ const std::string& Gpgl() {
 void BM_HpglPolylines(benchmark::State& s) { Run(s, Hpgl(), false); }
 void BM_HpglPolylinesPerByteCall(benchmark::State& s) { Run(s, Hpgl(), true); }
 void BM_GpglPolylines(benchmark::State& s) { Run(s, Gpgl(), false); }
+void BM_HpglPolylineEncoded(benchmark::State& s) { Run(s, PolylineEncoded(), false); }
+void BM_HpglPolylineEncodedPerByteCall(benchmark::State& s) { Run(s, PolylineEncoded(), true); }
 
 BENCHMARK(BM_HpglPolylines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HpglPolylinesPerByteCall)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GpglPolylines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HpglPolylineEncoded)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HpglPolylineEncodedPerByteCall)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 // 2^peFracBits. Flag bytes between values select 7-bit mode (7), a pen (:), a pen-up point (<), an absolute
 // point (=) and the fraction bits (>).
 #include "interpreter/Commands.h"
+#include "interpreter/Interpreter.h"
 #include "interpreter/Scanner.h"
 
 #include <cmath>
@@ -38,6 +39,8 @@ std::int32_t SaturatingInt(double v) {
     return static_cast<std::int32_t>(v);
 }
 
+double ValueOf(const PLTFirmState& st, std::uint64_t v);
+
 // The value of the bytes collected for one number, `last` being the contribution of its final byte.
 double DecodeValue(const PLTFirmState& st, unsigned last) {
     // Nine contributions of at most 7 bits at shifts up to 48: the sum stays below 2^56, exact in 64 bits.
@@ -45,6 +48,11 @@ double DecodeValue(const PLTFirmState& st, unsigned last) {
     int shift = 0;
     for (int i = 0; i < st.peCharCount; ++i, shift += st.peBitsPerChar) v += std::uint64_t{st.peChars[i]} << shift;
     v += std::uint64_t{last} << shift;
+    return ValueOf(st, v);
+}
+
+// The value of an assembled number: the lowest bit the sign, the rest the magnitude, scaled.
+double ValueOf(const PLTFirmState& st, std::uint64_t v) {
     double magnitude = static_cast<double>(v >> 1);
     double value = (v & 1u) ? -magnitude : magnitude;
     if (st.peFracBits != 0) {
@@ -165,6 +173,61 @@ void ReadPolylineByte(PLTFirmState& st, std::uint8_t cls, std::uint8_t byte) {
         return;
     }
     AddValueByte(st, byte);
+}
+
+std::size_t ReadPolylineRun(PLTFirmState& st, const unsigned char* bytes, std::size_t i, std::size_t size) {
+    const unsigned base = static_cast<unsigned>(st.peBase);
+    const unsigned mask = st.peSevenBit ? 0x7Fu : 0xFFu;  // only a flag byte changes the mode
+    const int bitsPerChar = st.peBitsPerChar;
+    // The reader's state in registers (the byte stores into the record would force it back to memory); the
+    // leading bytes of the value still go to the record too, for a block that ends inside the value.
+    int state = st.peState;
+    int count = st.peCharCount;
+    std::uint64_t sum = 0;  // the leading bytes' contributions, as DecodeValue adds them
+    for (int k = 0; k < count; ++k) sum += std::uint64_t{st.peChars[k]} << (k * bitsPerChar);
+    for (; i < size; ++i) {
+        const unsigned byte = bytes[i];
+        // Flags, separators, the terminator, ESC and control bytes all lie below 63 in their low seven bits:
+        // the byte handler takes them.
+        if ((byte & 0x7Fu) < 63) break;
+        if (state == 1) {
+            state = 2;
+            count = 0;
+            sum = 0;
+        } else if (state != 2 && state != 3) {
+            break;
+        }
+        const unsigned b = byte & mask;
+        if (b < base) {
+            if (count == kMaxLeadingBytes) {
+                state = -1;
+                ++i;
+                break;
+            }
+            st.peChars[count] = static_cast<std::uint8_t>(b - 63);
+            sum += std::uint64_t{b - 63} << (count * bitsPerChar);
+            ++count;
+            continue;
+        }
+        st.peState = static_cast<std::int16_t>(state);
+        FinishValue(st, ValueOf(st, sum + (std::uint64_t{b - base} << (count * bitsPerChar))));
+        state = st.peState;
+        count = 0;
+        sum = 0;
+        if (st.ready == 1) {
+            // A point (or a pen choice) is complete: it runs as the byte that completed it.
+            st.blockIndex = i;
+            ExecuteCommand(st);
+            if (st.arcReady) HandOverArc(st);
+            if (st.scanState != 1) {
+                ++i;
+                break;
+            }
+        }
+    }
+    st.peState = static_cast<std::int16_t>(state);
+    st.peCharCount = static_cast<std::int16_t>(count);
+    return i;
 }
 
 }  // namespace vk

@@ -791,9 +791,16 @@ void FeedByte(PLTFirmState& st, unsigned char byte) {
 void FeedBytes(PLTFirmState& st, const unsigned char* bytes, std::size_t size) {
     if (st.dialect == 0) {
         for (std::size_t i = 0; i < size; ++i) {
-            if (InNumberParameters<true>(st) && AtNumberStart(st)) {
-                i = ReadNumberRun<true>(st, bytes, i, size);
-                if (i == size) break;
+            if (st.scanState == 1 && st.escState == 0) {
+                if (st.paramType <= kParamReal) {
+                    if (AtNumberStart(st)) {
+                        i = ReadNumberRun<true>(st, bytes, i, size);
+                        if (i == size) break;
+                    }
+                } else if (st.paramType == kParamPolyline && st.peState >= 1 && st.peState <= 3) {
+                    i = ReadPolylineRun(st, bytes, i, size);
+                    if (i == size) break;
+                }
             }
             st.blockIndex = i;
             HpglStep(st, bytes[i]);

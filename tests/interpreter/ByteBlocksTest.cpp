@@ -38,6 +38,11 @@ void ExpectSameState(const PLTFirmState& a, const PLTFirmState& b, const std::st
     VK_SAME(term1);
     VK_SAME(term2);
     VK_SAME(peState);
+    VK_SAME(peCharCount);
+    VK_SAME(pePenDown);
+    VK_SAME(peRelative);
+    VK_SAME(peSevenBit);
+    VK_SAME(peFracBits);
     VK_SAME(curX);
     VK_SAME(curY);
     VK_SAME(penDown);
@@ -120,6 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"ScaledAndRotated", 0, "IN;IP0,0,4000,4000;SC0,100,0,100;PD;PA50,50,-25.5,12.25;RO90;PA10,20;"},
         BlockCase{"ManyParameters", 0, "PD;ZS0,0,10,10,20,0,30,10,40,0,50,10,60,0,70,10,80,0,90,10,100,0;"},
         BlockCase{"PolylineEncodedBetween", 0, "PD;PA1,1;PE=\xC4\xC8<\xC2\xC6;PA2,2;"},
+        BlockCase{"PolylineRuns", 0, std::string("IN;PD;PE<=O\xDE_\xFD\xCA\xCDW\xC8X\xC8<O\xC0P\xC0\x3FQ\xFB" "b^~\xC3;PA0,0;", 39)},
+        BlockCase{"PolylineSevenBitPenAndFraction", 0, std::string("PE7<=GeOkfg:c>est;PE:\xC1\xC9\xCB;", 25)},
+        BlockCase{"PolylineLongValueAndErrors", 0, std::string("PE\x3F\x3F\x3F\x3F\x3F\x3F\x3F\x3F\x3F\xBF\xC1;PE=\x3F\x3F\x3F\x3F\x3F\x3F\xDF@\x3F\x3F\x3F\x3F\x3F\xDF\xD1\xBB\xC1\xC1;PE\xC5\xC7;", 41)},
+        BlockCase{"PolylineSeparatorsAndEscape", 0, std::string("PE c\xC0\x0D\x0Aw\xC0 K\xC1\x1B.@1000;1:_\xC1s\xC1\x00u\xC1;SP2;PE<\xC1\xC3\xC0;", 41)},
+        BlockCase{"PolylineUnfinishedAtTheEnd", 0, std::string("PD;PE=\xD3\xE7\xFB" "FP", 11)},
         BlockCase{"LabelAfterNumbers", 0, "DF;PA10,10;LB12,34;\x03PD;PA1,1;"}),
     [](const auto& info) { return std::string(info.param.name); });
 
