@@ -128,20 +128,29 @@ void CVkConvertPt::CurvesToPoints(const VKBEZIERPOINT* points, int count) {
 
 namespace {
 
-// The handle of an arc node on the tangent at distance k. With q = (cy - y) / (x - cx) the tangent has slope
-// q, so a handle moved by e in y moves by q e in x, and e = sqrt(k^2 / (q^2 + 1)) puts it at distance k. Which
-// side is taken follows from the turning sense: `leaving` selects the out-handle (ahead of the node in the
-// arc's sense), otherwise the in-handle (behind it). A node straight above or below the centre has a
-// horizontal tangent and moves along x only.
-VKPOINT ArcHandle(Point node, Point centre, double k, bool counterClockwise, bool leaving) {
+// The two handles of an arc node on the tangent at distance k, one on either side. With q = (cy - y) / (x - cx)
+// the tangent has slope q, so a handle moved by e in y moves by q e in x, and e = sqrt(k^2 / (q^2 + 1)) puts
+// it at distance k. Which side is which follows from the turning sense: the out-handle lies ahead of the node
+// in the arc's sense, the in-handle behind it. A node straight above or below the centre has a horizontal
+// tangent and its handles move along x only.
+void ArcHandles(Point node, Point centre, double k, bool counterClockwise, VKPOINT& in, VKPOINT& out) {
     const double x = node.x, y = node.y, cx = centre.x, cy = centre.y;
-    // Moving ahead counter-clockwise, or behind clockwise, is the same direction along the tangent.
-    const bool ahead = (counterClockwise == leaving);
-    if (x == cx) return {(ahead ? y > cy : y < cy) ? x - k : x + k, y};
+    // Moving ahead counter-clockwise, or behind clockwise, is the same direction along the tangent: the
+    // out-handle moves that way when counter-clockwise, the in-handle when clockwise.
+    if (x == cx) {
+        auto side = [&](bool ahead) { return VKPOINT{(ahead ? y > cy : y < cy) ? x - k : x + k, y}; };
+        in = side(!counterClockwise);
+        out = side(counterClockwise);
+        return;
+    }
     const double q = (cy - y) / (x - cx);
     const double e = std::sqrt(k * k / (q * q + 1.0));
-    const double hy = (ahead ? cx > x : x > cx) ? y - e : y + e;
-    return {x + q * (hy - y), hy};
+    auto side = [&](bool ahead) {
+        const double hy = (ahead ? cx > x : x > cx) ? y - e : y + e;
+        return VKPOINT{x + q * (hy - y), hy};
+    };
+    in = side(!counterClockwise);
+    out = side(counterClockwise);
 }
 
 }  // namespace
@@ -200,9 +209,10 @@ void WriteArcCurves(const VKARCPOINT& arc, VKCURVEPOINT* out) {
     for (int i = 0; i <= pieces; ++i) {
         VKCURVEPOINT p = Record(kBezierRecord);
         p.p1 = out[i].p1;
-        const Point node{p.p1.x, p.p1.y};
-        p.p2 = i == 0 ? p.p1 : ArcHandle(node, centre, k, ccw, false);
-        p.p3 = i == pieces ? p.p1 : ArcHandle(node, centre, k, ccw, true);
+        // The ends keep their anchor as their outer handle.
+        ArcHandles(Point{p.p1.x, p.p1.y}, centre, k, ccw, p.p2, p.p3);
+        if (i == 0) p.p2 = p.p1;
+        if (i == pieces) p.p3 = p.p1;
         for (VKPOINT* q : {&p.p1, &p.p2, &p.p3}) *q = {RoundToGrid(q->x), RoundToGrid(q->y)};
         out[i] = p;
     }
