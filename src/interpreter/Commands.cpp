@@ -419,11 +419,9 @@ constexpr std::array<Handler, kCommandCodes> MakeHandlers() {
 
 constexpr std::array<Handler, kCommandCodes> kHandlers = MakeHandlers();
 
-}  // namespace
-
 // The commands that only set the pen and the relative mode and move: they leave the conversion of user to
 // plotter units as it is (see lastEndValid).
-bool IsPenMove(int code) {
+constexpr bool IsPenMove(int code) {
     switch (code) {
     case 2: case 3: case 4: case 5:                        // PU PD PA PR
     case 76: case 77: case 78: case 79: case 80: case 81:  // PE start, points, end
@@ -434,13 +432,25 @@ bool IsPenMove(int code) {
     }
 }
 
+constexpr std::array<bool, kCommandCodes> MakePenMoves() {
+    std::array<bool, kCommandCodes> m{};
+    for (int code = 0; code < kCommandCodes; ++code) m[static_cast<std::size_t>(code)] = IsPenMove(code);
+    return m;
+}
+
+constexpr std::array<bool, kCommandCodes> kPenMoves = MakePenMoves();
+
+}  // namespace
+
 void ExecuteCommand(PLTFirmState& st) {
     if (st.arcReady) HandOverArc(st);
-    const bool penMove = IsPenMove(st.command);
+    const bool known = st.command >= 0 && st.command < kCommandCodes;
+    const std::size_t code = known ? static_cast<std::size_t>(st.command) : 0;
+    const bool penMove = known && kPenMoves[code];
     if (!penMove) st.lastEndValid = 0;
     st.inPenMove = penMove ? 1 : 0;
-    if (st.command >= 0 && st.command < kCommandCodes) {
-        Handler handler = kHandlers[static_cast<std::size_t>(st.command)];
+    if (known) {
+        Handler handler = kHandlers[code];
         if (handler != nullptr) handler(st);
     }
     st.inPenMove = 0;

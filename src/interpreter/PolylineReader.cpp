@@ -53,8 +53,13 @@ double DecodeValue(const PLTFirmState& st, unsigned last) {
 
 // The value of an assembled number: the lowest bit the sign, the rest the magnitude, scaled.
 double ValueOf(const PLTFirmState& st, std::uint64_t v) {
-    double magnitude = static_cast<double>(v >> 1);
-    double value = (v & 1u) ? -magnitude : magnitude;
+    // The sign bit set from the lowest bit without a branch (signs of relative steps follow no pattern):
+    // the magnitude is never negative, so this is its negation exactly, -0 included.
+    double value = static_cast<double>(v >> 1);
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    bits |= (v & 1u) << 63;
+    std::memcpy(&value, &bits, sizeof value);
     if (st.peFracBits != 0) {
         // Beyond +-2100 binary places every double has become 0 or infinite already.
         int bits = st.peFracBits > 2100 ? 2100 : (st.peFracBits < -2100 ? -2100 : st.peFracBits);
@@ -185,8 +190,8 @@ std::size_t ReadPolylineRun(PLTFirmState& st, const unsigned char* bytes, std::s
     int count = st.peCharCount;
     std::uint64_t sum = 0;  // the leading bytes' contributions, as DecodeValue adds them
     for (int k = 0; k < count; ++k) sum += std::uint64_t{st.peChars[k]} << (k * bitsPerChar);
-    for (; i < size; ++i) {
-        const unsigned byte = bytes[i];
+    while (i < size) {
+        unsigned byte = bytes[i];
         // Flags, separators, the terminator, ESC and control bytes all lie below 63 in their low seven bits:
         // the byte handler takes them.
         if ((byte & 0x7Fu) < 63) break;
@@ -197,17 +202,21 @@ std::size_t ReadPolylineRun(PLTFirmState& st, const unsigned char* bytes, std::s
         } else if (state != 2 && state != 3) {
             break;
         }
-        const unsigned b = byte & mask;
-        if (b < base) {
+        // The bytes of one value up to its last (the state stays 2 or 3 inside a value).
+        unsigned b = byte & mask;
+        while (b < base) {
             if (count == kMaxLeadingBytes) {
                 state = -1;
                 ++i;
-                break;
+                goto done;
             }
             st.peChars[count] = static_cast<std::uint8_t>(b - 63);
             sum += std::uint64_t{b - 63} << (count * bitsPerChar);
             ++count;
-            continue;
+            if (++i == size) goto done;
+            byte = bytes[i];
+            if ((byte & 0x7Fu) < 63) goto done;
+            b = byte & mask;
         }
         st.peState = static_cast<std::int16_t>(state);
         FinishValue(st, ValueOf(st, sum + (std::uint64_t{b - base} << (count * bitsPerChar))));
@@ -224,7 +233,9 @@ std::size_t ReadPolylineRun(PLTFirmState& st, const unsigned char* bytes, std::s
                 break;
             }
         }
+        ++i;
     }
+done:
     st.peState = static_cast<std::int16_t>(state);
     st.peCharCount = static_cast<std::int16_t>(count);
     return i;
