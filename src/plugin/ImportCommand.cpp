@@ -12,9 +12,10 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <string>
+#include <vector>
 
+#include "geometry/CVkConvertPt.h"
 #include "plugin/Localisation.h"
 #include "plugin/StepSizeDialog.h"
 #include "plugin/Suites.h"
@@ -107,8 +108,30 @@ struct DocumentRelease {
     }
 };
 
-struct CurvePointsDeleter {
-    void operator()(VKCURVEPOINT* points) const { VkViFreePoints(points); }
+// The Bezier records of one arc, as VkViArcToCurves gives them, written into storage of the drawer's own: an
+// arc of up to a few turns fits the fixed records, so drawing an arc allocates nothing.
+class ArcCurves {
+public:
+    ArcCurves() = default;
+    ArcCurves(const ArcCurves&) = delete;
+    ArcCurves& operator=(const ArcCurves&) = delete;
+
+    // The records of `arc`, valid until the next conversion; their number goes to count.
+    const VKCURVEPOINT* Convert(const VKARCPOINT& arc, std::size_t& count) {
+        count = vk::geom::ArcCurveCount(arc);
+        VKCURVEPOINT* out = fixed_;
+        if (count > kFixed) {
+            if (large_.size() < count) large_.resize(count);
+            out = large_.data();
+        }
+        vk::geom::WriteArcCurves(arc, out);
+        return out;
+    }
+
+private:
+    static constexpr std::size_t kFixed = 32;
+    VKCURVEPOINT fixed_[kFixed];
+    std::vector<VKCURVEPOINT> large_;
 };
 
 // Segments and VIF records are handed across in runs of this many.
@@ -189,17 +212,16 @@ void DrawPathOrThrow(ImportTarget& target, void* path) {
         } else if (type == kVifArcComponent) {
             vif(VkGiGetPathSegmentCount(component, &count));
             VKARCPOINT arcs[kRun];
+            ArcCurves arcCurves;
             for (long first = 0; first < count; first += kRun) {
                 const long n = std::min(kRun, count - first);
                 vif(VkGiGetArcPoints(component, first, n, arcs));
                 for (long k = 0; k < n; ++k) {
-                    VKCURVEPOINT* raw = nullptr;
-                    int curveCount = 0;
-                    vif(VkViArcToCurves(&arcs[k], &raw, &curveCount));
-                    std::unique_ptr<VKCURVEPOINT, CurvePointsDeleter> curves(raw);
+                    std::size_t curveCount = 0;
+                    const VKCURVEPOINT* curves = arcCurves.Convert(arcs[k], curveCount);
                     // Bezier points: p1 the anchor, p2 the in point, p3 the out point.
-                    for (int c = 0; c < curveCount; ++c) {
-                        const VKCURVEPOINT& curve = curves.get()[c];
+                    for (std::size_t c = 0; c < curveCount; ++c) {
+                        const VKCURVEPOINT& curve = curves[c];
                         const vkhost::HostPoint anchor = ToHostPoint(curve.p1);
                         segments.Add(anchor, ToHostPoint(curve.p2, curve.p1, anchor),
                                      ToHostPoint(curve.p3, curve.p1, anchor));
