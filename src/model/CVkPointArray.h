@@ -5,7 +5,8 @@
 // vector copies every record into fresh memory at each doubling, which on a large component costs more in
 // first-touch page faults than the records themselves.
 //
-// The first block is small (kFirstCapacity records): many components of a drawing hold a handful of records.
+// The first block is small (FirstCapacity records): many components of a drawing hold a handful of records,
+// and an arc component most often holds one.
 // A component that outgrows it goes straight to about 1 KiB of records (kSecondCapacity) and doubles from
 // there, so a typical polyline run of a few dozen points costs one regrowth instead of a chain of doublings
 // from 4. A component whose run is complete gives the spare room back with shrink_to_fit, which the allocator
@@ -21,7 +22,7 @@
 #include <type_traits>
 #include <utility>
 
-template <class T>
+template <class T, std::size_t FirstCapacity = 4>
 class CVkPointArray {
     static_assert(std::is_trivially_copyable<T>::value, "records are moved with memcpy and realloc");
 
@@ -126,7 +127,8 @@ private:
         std::memcpy(data_, records, count * sizeof(T));
         size_ = count;
     }
-    static constexpr std::size_t kFirstCapacity = 4;
+    static_assert(FirstCapacity > 0, "the first growth must make room");
+    static constexpr std::size_t kFirstCapacity = FirstCapacity;
     static constexpr std::size_t kSecondBlockBytes = 1024;
     static constexpr std::size_t kSecondCapacity =
         sizeof(T) * 2 * kFirstCapacity > kSecondBlockBytes ? 2 * kFirstCapacity : kSecondBlockBytes / sizeof(T);
