@@ -52,7 +52,7 @@ double DecodeValue(const PLTFirmState& st, unsigned last) {
 }
 
 // The value of an assembled number: the lowest bit the sign, the rest the magnitude, scaled.
-double ValueOf(const PLTFirmState& st, std::uint64_t v) {
+inline double ValueOf(const PLTFirmState& st, std::uint64_t v) {
     // The sign bit set from the lowest bit without a branch (signs of relative steps follow no pattern):
     // the magnitude is never negative, so this is its negation exactly, -0 included.
     double value = static_cast<double>(v >> 1);
@@ -68,7 +68,7 @@ double ValueOf(const PLTFirmState& st, std::uint64_t v) {
     return value;
 }
 
-void FinishValue(PLTFirmState& st, double value) {
+inline void FinishValue(PLTFirmState& st, double value) {
     switch (st.peState) {
         case 2:
             StoreReal(st, value);
