@@ -34,7 +34,11 @@ class RecordPool {
     static constexpr std::size_t kAtLeast = Size < sizeof(void*) ? sizeof(void*) : Size;  // room for the link
     static constexpr std::size_t kAlign = Align < alignof(void*) ? alignof(void*) : Align;
     static constexpr std::size_t kSlot = (kAtLeast + kAlign - 1) / kAlign * kAlign;
-    static constexpr std::size_t kSlotsPerBlock = 4096;
+    // Up to 4096 slots a block, but a block stays below the general allocator's threshold for mapping blocks
+    // of their own (128 KiB): freeing a mapped block raises that threshold, after which the program's large
+    // buffers come from the heap and stay resident once freed.
+    static constexpr std::size_t kMaxBlockBytes = 120 * 1024;
+    static constexpr std::size_t kSlotsPerBlock = kMaxBlockBytes / kSlot < 4096 ? kMaxBlockBytes / kSlot : 4096;
 
 public:
     static void* Allocate() {
