@@ -1,6 +1,7 @@
 // The parameter formats and the command table of both dialects.
 #include "interpreter/CommandTable.h"
 
+#include <array>
 #include <cstddef>
 
 namespace vk {
@@ -106,9 +107,31 @@ const CommandEntry* Search(int begin, int end, std::uint16_t mnemonic) {
     return nullptr;
 }
 
+// The HP-GL section by its two lower-case letters, one look-up a command: the slot plus one, 0 for none. The
+// first entry of a mnemonic wins, as in the search.
+using LetterPairTable = std::array<std::array<std::uint8_t, 26>, 26>;
+
+constexpr LetterPairTable MakeHpglLetterPairs() {
+    LetterPairTable t{};
+    for (int i = kBangStart - 1; i >= 0; --i) {
+        const unsigned a = (kCommandEntries[i].mnemonic >> 8) - 'a', b = (kCommandEntries[i].mnemonic & 0xFF) - 'a';
+        if (a < 26 && b < 26) t[a][b] = static_cast<std::uint8_t>(i + 1);
+    }
+    return t;
+}
+
+constexpr LetterPairTable kHpglLetterPairs = MakeHpglLetterPairs();
+
 }  // namespace
 
-const CommandEntry* FindHpglCommand(std::uint16_t mnemonic) { return Search(0, kBangStart, mnemonic); }
+const CommandEntry* FindHpglCommand(std::uint16_t mnemonic) {
+    const unsigned a = (mnemonic >> 8) - 'a', b = (mnemonic & 0xFFu) - 'a';
+    if (a < 26 && b < 26) {
+        const unsigned slot = kHpglLetterPairs[a][b];
+        return slot != 0 ? &kCommandEntries[slot - 1] : nullptr;
+    }
+    return Search(0, kBangStart, mnemonic);
+}
 const CommandEntry* FindBangCommand(std::uint16_t mnemonic) { return Search(kBangStart, kGpglStart, mnemonic); }
 const CommandEntry* FindGpglCommand(std::uint16_t mnemonic) { return Search(kGpglStart, kCommandSlots, mnemonic); }
 

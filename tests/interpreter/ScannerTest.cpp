@@ -2,6 +2,7 @@
 // the device-control filter, labels, character codes, the parameter-area bound and dialect detection.
 #include "interpreter/RecordingSink.h"
 
+#include "interpreter/CommandTable.h"
 #include "interpreter/Commands.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +220,20 @@ TEST(Polyline, RestoresRelativeModeAtItsEnd) {
 }
 
 // ---- dialect detection ---------------------------------------------------------------------------------------
+
+// Every two-byte mnemonic, letters or not, finds the first HP-GL entry that has it, or none.
+TEST(CommandTable, HpglLookUpFindsTheFirstEntryOfEachMnemonic) {
+    int found = 0;
+    for (unsigned m = 0; m <= 0xFFFF; ++m) {
+        const CommandEntry* expected = nullptr;
+        for (int i = 0; i < kBangStart && expected == nullptr; ++i) {
+            if (kCommandEntries[i].mnemonic == m) expected = &kCommandEntries[i];
+        }
+        ASSERT_EQ(FindHpglCommand(static_cast<std::uint16_t>(m)), expected) << std::hex << m;
+        if (expected != nullptr) ++found;
+    }
+    EXPECT_GT(found, 90);
+}
 
 TEST(DialectDetection, FromTheFirstFifteenBytes) {
     struct Case {
