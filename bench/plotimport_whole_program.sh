@@ -26,7 +26,7 @@ runs=${2:-5}
 plotimport=$build/tools/plotimport
 [ -x "$plotimport" ] || { echo "no $plotimport: build the project first (see README.md)" >&2; exit 2; }
 command -v hp2xx >/dev/null || { echo "hp2xx is not installed (Debian package hp2xx)" >&2; exit 2; }
-[ -x /usr/bin/time ] || { echo "/usr/bin/time is not installed (Debian package time)" >&2; exit 2; }
+[ -x /usr/bin/time ] || { echo "/usr/bin/time is not installed (scripts/install-deps bench)" >&2; exit 2; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
