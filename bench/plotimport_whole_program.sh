@@ -79,8 +79,8 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] :
 
 failed=0
 printf '%-14s %11s %10s %10s %7s %6s %8s %7s %7s %6s\n' file bytes plotimport hp2xx ratio speed peak_MB B/byte limit memory
-for spec in "polylines10 polylines 10 3" "polylines100 polylines 100 3" "arcs10 arcs 10 20" "pe10 pe 10 8"; do
-  set -- $spec
+for entry in "polylines10 polylines 10 3" "polylines100 polylines 100 3" "arcs10 arcs 10 20" "pe10 pe 10 8"; do
+  set -- $entry
   name=$1 kind=$2 megabytes=$3 perbyte=$4
   input=$work/$name.plt
   generate "$kind" $((megabytes * 1000 * 1000)) "$input"

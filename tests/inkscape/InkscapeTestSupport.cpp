@@ -1,7 +1,6 @@
 // The sandbox, timed program runs and the SVG scan of the Inkscape tests.
 #include "InkscapeTestSupport.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -27,24 +26,6 @@ extern char** environ;
 namespace inkscapetest {
 
 namespace {
-
-void RemoveTree(const std::string& path) {
-    if (DIR* dir = opendir(path.c_str())) {
-        while (dirent* e = readdir(dir)) {
-            const std::string name = e->d_name;
-            if (name == "." || name == "..") continue;
-            const std::string child = path + "/" + name;
-            struct stat info {};
-            if (lstat(child.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-                RemoveTree(child);
-            } else {
-                unlink(child.c_str());
-            }
-        }
-        closedir(dir);
-    }
-    rmdir(path.c_str());
-}
 
 // An affine transform [a c e; b d f].
 struct Matrix {
@@ -263,15 +244,8 @@ std::string FindInkscape() {
     return "";
 }
 
-Sandbox::Sandbox() {
-    std::string pattern = std::string(VK_BINARY_DIR) + "/inkscape-test-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) == nullptr) {
-        ADD_FAILURE() << "cannot create a scratch directory";
-        return;
-    }
-    path_ = buffer.data();
+Sandbox::Sandbox() : path_(vktest::MakeScratchDirectory(std::string(VK_BINARY_DIR) + "/inkscape-test-XXXXXX")) {
+    if (path_.empty()) return;
     const std::string home = path_ + "/home";
     for (const std::string& dir : {home, home + "/.config", home + "/.cache", home + "/.local", home + "/.local/share",
                                    path_ + "/runtime", Profile()})
@@ -286,14 +260,10 @@ Sandbox::Sandbox() {
     unsetenv("WAYLAND_DISPLAY");
 }
 
-Sandbox::~Sandbox() {
-    if (!path_.empty()) RemoveTree(path_);
-}
+Sandbox::~Sandbox() { vktest::RemoveTree(path_); }
 
 std::string Sandbox::Write(const std::string& name, const std::string& contents) const {
-    const std::string path = File(name);
-    std::ofstream(path, std::ios::binary) << contents;
-    return path;
+    return vktest::WriteFile(File(name), contents);
 }
 
 std::string Sandbox::Copy(const std::string& from, const std::string& name) const { return Write(name, ReadFile(from)); }
@@ -348,13 +318,6 @@ RunResult RunProgram(const std::vector<std::string>& argv, const std::string& wo
     unlink(outPath.c_str());
     unlink(errPath.c_str());
     return result;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
+
 namespace inkscapetest {
 
 // The inkscape program on PATH, or "" when there is none.
@@ -42,7 +44,7 @@ struct RunResult {
 // `timeoutSeconds`.
 RunResult RunProgram(const std::vector<std::string>& argv, const std::string& workingDir, int timeoutSeconds = 120);
 
-std::string ReadFile(const std::string& path);
+using vktest::ReadFile;
 bool FileExists(const std::string& path);
 
 // An SVG read back with a small scan: every <path>, its points (anchors and control points, in order) taken

@@ -22,25 +22,6 @@ namespace tooltest {
 
 namespace {
 
-void RemoveTree(const std::string& path) {
-    if (DIR* dir = opendir(path.c_str())) {
-        while (dirent* e = readdir(dir)) {
-            const std::string name = e->d_name;
-            if (name == "." || name == "..") continue;
-            const std::string child = path + "/" + name;
-            struct stat info {};
-            if (lstat(child.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-                chmod(child.c_str(), 0700);
-                RemoveTree(child);
-            } else {
-                unlink(child.c_str());
-            }
-        }
-        closedir(dir);
-    }
-    rmdir(path.c_str());
-}
-
 // The value of attribute `name` in the element text `tag` ("" when absent).
 std::string Attribute(const std::string& tag, const std::string& name) {
     const std::string key = " " + name + "=\"";
@@ -74,20 +55,12 @@ std::vector<SvgCommand> ParsePathData(const std::string& d) {
 
 }  // namespace
 
-ScratchDir::ScratchDir() {
-    std::string pattern = std::string(VK_BINARY_DIR) + "/tools-test-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) == nullptr) ADD_FAILURE() << "cannot create a scratch directory";
-    path_ = buffer.data();
-}
+ScratchDir::ScratchDir() : path_(vktest::MakeScratchDirectory(std::string(VK_BINARY_DIR) + "/tools-test-XXXXXX")) {}
 
-ScratchDir::~ScratchDir() { RemoveTree(path_); }
+ScratchDir::~ScratchDir() { vktest::RemoveTree(path_); }
 
 std::string ScratchDir::Write(const std::string& name, const std::string& contents) const {
-    const std::string path = File(name);
-    std::ofstream(path, std::ios::binary) << contents;
-    return path;
+    return vktest::WriteFile(File(name), contents);
 }
 
 std::vector<std::string> ScratchDir::Entries() const {
@@ -101,13 +74,6 @@ std::vector<std::string> ScratchDir::Entries() const {
     }
     std::sort(names.begin(), names.end());
     return names;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 std::string ProgramPath() { return PLOTIMPORT_PROGRAM; }

@@ -8,6 +8,8 @@
 
 #include <vk/Vk.h>
 
+#include "TestFiles.h"
+
 namespace tooltest {
 
 // Millimetres per host point, the divisor of the import command.
@@ -31,7 +33,7 @@ private:
     std::string path_;
 };
 
-std::string ReadFile(const std::string& path);
+using vktest::ReadFile;
 
 struct RunResult {
     int status = -1;  // the exit status, or -1 when the program did not exit normally
