@@ -199,6 +199,22 @@ struct StoredAnchors {
     }
 };
 
+// Stored anchors without handles make only straight pieces, so their bounds are the anchors' extremes. Taken
+// over the floats themselves, which widen to doubles exactly and in the same order, so the result is the
+// general loop's; a comparison that fails (a NaN) keeps the extreme found so far, as Include does.
+std::optional<Bounds> CornerBounds(const float* xy, std::size_t n) {
+    if (n == 0) return std::nullopt;
+    float left = xy[0], right = xy[0], bottom = xy[1], top = xy[1];
+    for (std::size_t k = 1; k < n; ++k) {
+        const float x = xy[2 * k], y = xy[2 * k + 1];
+        left = x < left ? x : left;
+        right = right < x ? x : right;
+        bottom = y < bottom ? y : bottom;
+        top = top < y ? y : top;
+    }
+    return Bounds{left, bottom, right, top};
+}
+
 template <class Anchors>
 std::optional<Bounds> BoundsOf(const Anchors& a, bool closed) {
     const std::size_t n = a.Size();
@@ -523,7 +539,8 @@ bool WriteSvg(const Drawing& drawing, std::FILE* out, const SvgOptions& options)
                 const SinglePrecisionPoints stored = drawing.StoredPoints(i);
                 if (stored.anchors != nullptr) {
                     drawing.FillStyle(i, path);
-                    Unite(blockBounds[k], BoundsOf(StoredAnchors{stored}, path.closed));
+                    Unite(blockBounds[k], stored.handles == nullptr ? CornerBounds(stored.anchors, stored.count)
+                                                                    : BoundsOf(StoredAnchors{stored}, path.closed));
                 } else {
                     drawing.FillPath(i, path);
                     Unite(blockBounds[k], PathBounds(path));
