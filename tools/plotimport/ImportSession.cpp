@@ -6,10 +6,6 @@
 
 #include <cstdio>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include "host/Host.h"
 #include "host/PlatformText.h"
 
@@ -128,12 +124,6 @@ ImportOutcome ImportSession::Run(const ImportRequest& request) {
             }
         }
         host.Unload(module);
-#ifdef __GLIBC__
-        // The command freed its VIF document once drawn (a large import's biggest block of memory). The C
-        // library keeps freed memory for the thread that freed it; handing it back to the system now keeps
-        // the writer's threads, which allocate in arenas of their own, from adding to the peak.
-        if (!request.wantDocument) malloc_trim(0);
-#endif
         if (outcome.ok && host.CurrentDocument() != nullptr)
             art_ = std::make_unique<HostDrawing>(*host.CurrentDocument());
     } catch (const vkhost::HostError& e) {

@@ -2,6 +2,10 @@
 // (the host document) or JSON (the module's VIF document).
 #include <unistd.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -59,6 +63,13 @@ int Fail(const std::string& text) {
 
 int main(int argc, char** argv) {
     using namespace plotimport;
+#ifdef __GLIBC__
+    // One heap for every thread. The command frees its VIF document, a large import's biggest block of
+    // memory, once it is drawn; the writer's threads then allocate in the room it left, which is already
+    // mapped, rather than in heaps of their own, so the peak stays where the drawing left it without handing
+    // the memory back to the system first. The threads allocate a few blocks each: sharing costs nothing.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
     if (parsed.action == ParsedCommandLine::Action::kHelp ||
         parsed.action == ParsedCommandLine::Action::kVersion) {
