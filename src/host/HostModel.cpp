@@ -223,6 +223,11 @@ private:
         const std::uintptr_t aligned = (start + kBlock - 1) & ~(kBlock - 1);
         if (aligned > start) munmap(area, aligned - start);
         if (aligned + kBlock < start + 2 * kBlock) munmap(reinterpret_cast<void*>(aligned + kBlock), start + kBlock - aligned);
+#ifdef MADV_POPULATE_WRITE
+        // The block is filled from its start with no gap, so all of it is mapped in one call: far cheaper
+        // than a fault on every page as the runs reach it. A kernel without the call maps it page by page.
+        madvise(reinterpret_cast<void*>(aligned), kBlock, MADV_POPULATE_WRITE);
+#endif
         // The block being left stays until its last run is released; an empty one goes now.
         if (current_ != nullptr && current_->live == 0) munmap(current_, kBlock);
         current_ = reinterpret_cast<Block*>(aligned);
