@@ -1,6 +1,7 @@
 // The import builder: paths, Bezier and arc components, colour, flags, closing and bounds of imported art.
 #include "interpreter/ImportBuilder.h"
 
+#include "foundation/DistanceCompare.h"
 #include "foundation/Guard.h"
 #include "model/CVkArt.h"
 #include "model/CVkDataAccess.h"
@@ -231,8 +232,7 @@ void CVkPLTImportData::Finish(int componentKind) {
     RaiseIfError(store_.SetPathColor(kPathColorSlot, st_.curPath, &black, kBlackName));
     RaiseIfError(store_.SetPathAttrFlag(st_.curPath, kImportedPathFlags));
 
-    const double d = std::hypot(st_.lastX - st_.firstX, st_.lastY - st_.firstY);
-    const int closed = d <= kCloseTolerance ? 1 : 0;
+    const int closed = vk::DistanceWithin(st_.lastX - st_.firstX, st_.lastY - st_.firstY, kCloseTolerance) ? 1 : 0;
     if (closed != 0 && (st_.lastX != st_.firstX || st_.lastY != st_.firstY)) {
         // The store operations check the handle (null, or a component of the other kind, fails) before the
         // point is erased, so a mismatch ends the import instead of editing the wrong node.

@@ -1,5 +1,6 @@
 // Bounds of a path's geometry: boxes of the segments inside each component, of the joins between components
 // of different kinds, and of circular arcs with the extreme points of their circle that they pass.
+#include "foundation/DistanceCompare.h"
 #include "model/CVkContainerArt.h"
 #include "model/CVkPathComponent.h"
 #include "model/VkCodes.h"
@@ -46,7 +47,7 @@ int TurningSense(const VKPOINT& s, const VKPOINT& p, const VKPOINT& e) {
     const double l = e.x * e.x - p.x * p.x + e.y * e.y - p.y * p.y;
     const double cx = (h * (e.y - p.y) - l * (p.y - s.y)) / g * 0.5;
     const double cy = (l * (p.x - s.x) - h * (e.x - p.x)) / g * 0.5;
-    if (std::hypot(s.x - cx, s.y - cy) > 14000.0) return 0;
+    if (vk::DistanceExceeds(s.x - cx, s.y - cy, 14000.0)) return 0;
     return g > 0 ? 1 : -1;
 }
 
