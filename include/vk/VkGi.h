@@ -89,6 +89,13 @@ unsigned long VkGiTracePath(void* root, unsigned char mask, void* userData, VkTr
 // (5,14); a run that does not lie within the stored points, or a negative index or count, (5,6) with nothing
 // copied.
 unsigned long VkGiGetBezierPoints(void* component, long index, long count, VKBEZIERPOINT* points);
+// The anchors alone of a run of Bezier points, with the checks and codes of VkGiGetBezierPoints in the same
+// order: null (5,13); not a Bezier component (5,14); a run outside the stored points, or a negative index or
+// count, (5,6) with nothing copied and lineOnly left as it was. lineOnly (may be null) is set to 1 when no
+// point of the whole component holds handles or extra bytes of its own: every point is then a line point (both
+// handles its anchor bit for bit, extra bytes zero) and the anchors are all there is to read. It is 0 when
+// some point may hold more; read the points with VkGiGetBezierPoints then.
+unsigned long VkGiGetBezierAnchors(void* component, long index, long count, VKPOINT* anchors, int* lineOnly);
 unsigned long VkGiGetArcPoints(void* component, long index, long count, VKARCPOINT* arcs);
 // reference maps
 unsigned long VkGiCreateRefMapTable(short* index);

@@ -28,6 +28,12 @@ unsigned long CVkDataAccess::GetBezierPoints(void* component, long index, long c
     return cmd.GetBezierPoints(component, index, count, points);
 }
 
+unsigned long CVkDataAccess::GetBezierAnchors(void* component, long index, long count, VKPOINT* anchors,
+                                              int* lineOnly) {
+    CVkPathCmd cmd;
+    return cmd.GetBezierAnchors(component, index, count, anchors, lineOnly);
+}
+
 unsigned long CVkDataAccess::GetArcPoints(void* component, long index, long count, VKARCPOINT* arcs) {
     CVkPathCmd cmd;
     return cmd.GetArcPoints(component, index, count, arcs);

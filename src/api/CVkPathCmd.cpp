@@ -80,6 +80,15 @@ unsigned long CVkPathCmd::GetBezierPoints(void* component, long index, long coun
     return Guarded([&] { RaiseIfError(BezierOf(component)->GetPoints(index, count, points)); });
 }
 
+unsigned long CVkPathCmd::GetBezierAnchors(void* component, long index, long count, VKPOINT* anchors,
+                                           int* lineOnly) {
+    return Guarded([&] {
+        const CVkBezier* bezier = BezierOf(component);
+        RaiseIfError(bezier->GetAnchors(index, count, anchors));
+        if (lineOnly != nullptr) *lineOnly = bezier->HasDetails() ? 0 : 1;
+    });
+}
+
 unsigned long CVkPathCmd::GetArcPoints(void* component, long index, long count, VKARCPOINT* arcs) {
     return Guarded([&] { RaiseIfError(As<CVkArc>(component, kVkArtArc)->GetArcPoints(index, count, arcs)); });
 }

@@ -19,6 +19,7 @@ public:
     unsigned long GetBezierPoint(void* component, long index, VKBEZIERPOINT* point);
     unsigned long GetArcPoint(void* component, long index, VKARCPOINT* arc);
     unsigned long GetBezierPoints(void* component, long index, long count, VKBEZIERPOINT* points);
+    unsigned long GetBezierAnchors(void* component, long index, long count, VKPOINT* anchors, int* lineOnly);
     unsigned long GetArcPoints(void* component, long index, long count, VKARCPOINT* arcs);
     unsigned long AppendBezierPoint(void* component, const VKBEZIERPOINT* point);
     unsigned long InsertBezierPoint(void* component, long index, const VKBEZIERPOINT* point);

@@ -21,6 +21,10 @@ unsigned long VkGiGetArcPoint(void* component, long index, VKARCPOINT* arc) {
 unsigned long VkGiGetBezierPoints(void* component, long index, long count, VKBEZIERPOINT* points) {
     return Exported([&](CVkDataAccess& s) { RaiseIfError(s.GetBezierPoints(component, index, count, points)); });
 }
+unsigned long VkGiGetBezierAnchors(void* component, long index, long count, VKPOINT* anchors, int* lineOnly) {
+    return Exported(
+        [&](CVkDataAccess& s) { RaiseIfError(s.GetBezierAnchors(component, index, count, anchors, lineOnly)); });
+}
 unsigned long VkGiGetArcPoints(void* component, long index, long count, VKARCPOINT* arcs) {
     return Exported([&](CVkDataAccess& s) { RaiseIfError(s.GetArcPoints(component, index, count, arcs)); });
 }

@@ -175,7 +175,8 @@ public:
     // Makes the suite operation of that name answer `code` from now on, as a host short of memory or in a bad
     // state would; ClearFailures ends all of them. The operations that can fail so: NewArt, GetArtBounds,
     // GetMaxCanvasBounds, NewFromPlatform, GetFullPath, SetPathSegment (which fails
-    // SetPathSegments too), SetPathSegments, SetPathClosed, SetPathStyle, Alert.
+    // SetPathSegments and SetPathAnchors too), SetPathSegments (which fails SetPathAnchors too), SetPathAnchors,
+    // SetPathClosed, SetPathStyle, Alert.
     void FailOperation(const std::string& operation, HostErr code) { failures_[operation] = code; }
     void ClearFailures() { failures_.clear(); }
     HostErr InjectedFailure(const char* operation) const;

@@ -325,6 +325,9 @@ struct PathSuite {
     // in one call. index is at most the segment count; the path grows where the run reaches beyond its end.
     // Nothing is stored when a check fails (a count below 0, a run beyond the largest index).
     HostErr (*SetPathSegments)(ArtHandle path, std::int32_t index, std::int32_t count, const PathSegment* segments);
+    // SetPathSegments of `count` corners whose direction points lie on their anchors, given by the anchors
+    // alone: the same checks, codes and result as that call with in = out = p and corner set.
+    HostErr (*SetPathAnchors)(ArtHandle path, std::int32_t index, std::int32_t count, const HostPoint* anchors);
 };
 
 struct PathStyleSuite {

@@ -399,6 +399,20 @@ void PathSegments::Store(std::size_t index, const PathSegment* segments, std::si
     }
 }
 
+void PathSegments::StoreCorners(std::size_t index, const HostPoint* anchors, std::size_t count) {
+    if (count == 0) return;
+    const std::size_t end = index + count;
+    if (end > capacity_) Reserve(end, size_ == 0 || count > 1);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t i = index + k;
+        const StoredPoint p = ToStored(anchors[k]);
+        anchors_[i] = p;
+        if (handles_ != nullptr) handles_[i] = {p, p};
+        if (smooth_ != nullptr) smooth_[i] = 0;
+    }
+    if (end > size_) size_ = static_cast<std::uint32_t>(end);
+}
+
 void PathSegments::Transform(const HostMatrix& m) {
     auto apply = [&m](StoredPoint& q) {
         const HostPoint p = Widen(q);

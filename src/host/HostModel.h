@@ -46,6 +46,8 @@ public:
     // Segments [index, index + count) become copies of `segments`; index is at most size(), and the path grows
     // when the run reaches beyond its end.
     void Store(std::size_t index, const PathSegment* segments, std::size_t count);
+    // Store of `count` corners whose direction points are their anchors, given by the anchors alone.
+    void StoreCorners(std::size_t index, const HostPoint* anchors, std::size_t count);
     void Set(std::size_t index, const PathSegment& segment) { Store(index, &segment, 1); }
     void Append(const PathSegment& segment) { Store(size_, &segment, 1); }
     // Keeps the first `count` segments (count at most size()).

@@ -309,18 +309,31 @@ HostErr SetPathSegment(ArtHandle path, std::int32_t index, const PathSegment* se
     }
     return kNoErr;
 }
+// The checks of a run store; on success the run is journaled for undo when the path needs it.
+HostErr CheckRunAndJournal(ArtHandle path, std::int32_t index, std::int32_t count, const void* run) {
+    if (!Art::IsLive(path) || path->Type() != kArtPath || index < 0 || count < 0 ||
+        static_cast<std::size_t>(index) > path->segments.size() ||
+        (count > 0 && run == nullptr) || count > std::numeric_limits<std::int32_t>::max() - index)
+        return kErrBadParameter;
+    if (count > 0 && H().NeedsUndo(*path)) H().RecordUndo([path, old = path->segments] { path->segments = old; });
+    return kNoErr;
+}
 // A failure injected into the one-segment store fails the run store too: it stores the same segments.
 HostErr SetPathSegments(ArtHandle path, std::int32_t index, std::int32_t count, const PathSegment* segments) {
     if (const HostErr e = Injected("SetPathSegments")) return e;
     if (const HostErr e = Injected("SetPathSegment")) return e;
-    if (!Art::IsLive(path) || path->Type() != kArtPath || index < 0 || count < 0 ||
-        static_cast<std::size_t>(index) > path->segments.size() ||
-        (count > 0 && segments == nullptr) || count > std::numeric_limits<std::int32_t>::max() - index)
-        return kErrBadParameter;
-    if (count == 0) return kNoErr;
-    auto& stored = path->segments;
-    if (H().NeedsUndo(*path)) H().RecordUndo([path, old = stored] { path->segments = old; });
-    stored.Store(static_cast<std::size_t>(index), segments, static_cast<std::size_t>(count));
+    if (const HostErr e = CheckRunAndJournal(path, index, count, segments)) return e;
+    path->segments.Store(static_cast<std::size_t>(index), segments, static_cast<std::size_t>(count));
+    return kNoErr;
+}
+// Stores what SetPathSegments would store, so a failure injected into either segment store fails it as well:
+// a test that fails the segment stores fails a drawing whichever of the calls it uses.
+HostErr SetPathAnchors(ArtHandle path, std::int32_t index, std::int32_t count, const HostPoint* anchors) {
+    if (const HostErr e = Injected("SetPathAnchors")) return e;
+    if (const HostErr e = Injected("SetPathSegments")) return e;
+    if (const HostErr e = Injected("SetPathSegment")) return e;
+    if (const HostErr e = CheckRunAndJournal(path, index, count, anchors)) return e;
+    path->segments.StoreCorners(static_cast<std::size_t>(index), anchors, static_cast<std::size_t>(count));
     return kNoErr;
 }
 HostErr SetPathClosed(ArtHandle path, bool closed) {
@@ -436,7 +449,7 @@ const BlocksSuite kBlocks = {AllocateBlock, FreeBlock};
 const UnicodeStringSuite kUnicodeString = {NewFromPlatform, GetPlatformText, ReleaseString};
 const StringFormatUtilsSuite kStringFormatUtils = {GetLocaleName};
 const FilePathSuite kFilePath = {GetFullPath, ReleaseFilePathObject};
-const PathSuite kPath = {SetPathSegment, SetPathClosed, SetPathSegments};
+const PathSuite kPath = {SetPathSegment, SetPathClosed, SetPathSegments, SetPathAnchors};
 const PathStyleSuite kPathStyle = {SetPathStyle};
 const DocumentViewSuite kDocumentView = {GetNthDocumentView, GetDocumentViewCenter};
 const RealMathSuite kRealMath = {SetTranslationMatrix};

@@ -104,6 +104,7 @@ public:
     unsigned long GetBezierPoint(void* component, long index, VKBEZIERPOINT* point);
     unsigned long GetArcPoint(void* component, long index, VKARCPOINT* arc);
     unsigned long GetBezierPoints(void* component, long index, long count, VKBEZIERPOINT* points);
+    unsigned long GetBezierAnchors(void* component, long index, long count, VKPOINT* anchors, int* lineOnly);
     unsigned long GetArcPoints(void* component, long index, long count, VKARCPOINT* arcs);
     unsigned long SetBezierPoint(void* component, VKBEZIERPOINT* point);  // appends
     unsigned long SetBezierPoint(void* component, long index, VKBEZIERPOINT* point);  // inserts before index

@@ -144,6 +144,12 @@ unsigned long CVkBezier::GetPoints(long index, long count, VKBEZIERPOINT* points
     return 0;
 }
 
+unsigned long CVkBezier::GetAnchors(long index, long count, VKPOINT* anchors) const {
+    if (!RunInside(index, count, anchors_.size())) return kIndexOutside;
+    if (count > 0) std::memcpy(anchors, anchors_.data() + index, static_cast<std::size_t>(count) * sizeof(VKPOINT));
+    return 0;
+}
+
 unsigned long CVkBezier::ErasePoint(long index) {
     if (!Inside(index, anchors_.size())) return kIndexOutside;
     anchors_.erase(anchors_.begin() + index);

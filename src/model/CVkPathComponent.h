@@ -65,6 +65,8 @@ public:
     unsigned long GetPoint(long index, VKBEZIERPOINT* point) const;
     // Copies points index .. index + count - 1; (5,6) and nothing copied unless all of them are stored.
     unsigned long GetPoints(long index, long count, VKBEZIERPOINT* points) const;
+    // Copies anchors index .. index + count - 1, under the same check as GetPoints.
+    unsigned long GetAnchors(long index, long count, VKPOINT* anchors) const;
     unsigned long ErasePoint(long index);  // later points move down by one
 
     long PrevIndex(long index) const;  // index - 1, cyclic

@@ -139,13 +139,44 @@ constexpr long kRun = 256;
 
 // The host segments of one path, stored at indexes 0, 1, ... in runs (one host call a run); throws
 // ImportFailure. Every anchor must lie strictly inside the canvas: the segment that does not is stored with
-// those before it, and the path fails with message 6.
+// those before it, and the path fails with message 6. Corners whose direction points are their anchors (the
+// points of line components) wait as anchors alone and go to the host as such; a run waiting in the other
+// form is stored first, so the segments keep their order.
 class SegmentWriter {
 public:
     SegmentWriter(vkhost::ArtHandle path, const vkhost::HostRect& canvas) : path_(path), canvas_(canvas) {}
 
     void Add(const vkhost::HostPoint& anchor, const vkhost::HostPoint& in, const vkhost::HostPoint& out) {
-        pending_[waiting_++] = {anchor, in, out, true};
+        if (anchorsWaiting_) Flush();
+        segments_[waiting_++] = {anchor, in, out, true};
+        Added(anchor);
+    }
+    // A corner whose direction points lie on its anchor.
+    void AddCorner(const vkhost::HostPoint& anchor) {
+        if (!anchorsWaiting_) Flush();
+        anchorsWaiting_ = true;
+        anchors_[waiting_++] = anchor;
+        Added(anchor);
+    }
+    // Stores what waits; a failing host call fails the path with message 5.
+    void Flush() {
+        if (waiting_ == 0) return;
+        // A 32-bit counter: a path of more than 65535 segments must not wrap round onto its first segment.
+        constexpr auto kLimit = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
+        if (stored_ > kLimit - static_cast<std::uint32_t>(waiting_) + 1) throw ImportFailure{5};
+        const auto index = static_cast<std::int32_t>(stored_), count = static_cast<std::int32_t>(waiting_);
+        const HostErr err = anchorsWaiting_ ? PathSuite()->SetPathAnchors(path_, index, count, anchors_)
+                                            : PathSuite()->SetPathSegments(path_, index, count, segments_);
+        if (err != kNoErr) throw ImportFailure{5};
+        stored_ += static_cast<std::uint32_t>(waiting_);
+        waiting_ = 0;
+        anchorsWaiting_ = false;
+    }
+    std::uint32_t Stored() const { return stored_; }
+
+private:
+    // The canvas check of the segment just put in waiting, and the flush of a full run.
+    void Added(const vkhost::HostPoint& anchor) {
         const double h = anchor.h, v = anchor.v;
         if (!(canvas_.left < h && h < canvas_.right && canvas_.bottom < v && v < canvas_.top)) {
             Flush();
@@ -153,27 +184,51 @@ public:
         }
         if (waiting_ == kRun) Flush();
     }
-    // Stores what waits; a failing host call fails the path with message 5.
-    void Flush() {
-        if (waiting_ == 0) return;
-        // A 32-bit counter: a path of more than 65535 segments must not wrap round onto its first segment.
-        constexpr auto kLimit = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
-        if (stored_ > kLimit - static_cast<std::uint32_t>(waiting_) + 1 ||
-            PathSuite()->SetPathSegments(path_, static_cast<std::int32_t>(stored_), static_cast<std::int32_t>(waiting_),
-                                         pending_) != kNoErr)
-            throw ImportFailure{5};
-        stored_ += static_cast<std::uint32_t>(waiting_);
-        waiting_ = 0;
-    }
-    std::uint32_t Stored() const { return stored_; }
 
-private:
     vkhost::ArtHandle path_;
     vkhost::HostRect canvas_;
-    vkhost::PathSegment pending_[kRun];
+    // What waits: waiting_ segments, or waiting_ anchors of corners while anchorsWaiting_.
+    vkhost::PathSegment segments_[kRun];
+    vkhost::HostPoint anchors_[kRun];
     long waiting_ = 0;
+    bool anchorsWaiting_ = false;
     std::uint32_t stored_ = 0;
 };
+
+// The VIF reads: a failed read has no point to draw, so it fails the path like a failed host call.
+void VifRead(unsigned long code) {
+    if (code != 0) throw ImportFailure{5};
+}
+
+// The points of a Bezier component; throws ImportFailure. A component of line points only is read as its
+// anchors: each is a corner whose direction points are the anchor.
+void DrawBezierComponent(SegmentWriter& segments, void* component, long count) {
+    if (count <= 0) return;
+    VKPOINT anchors[kRun];
+    int lineOnly = 0;
+    long n = std::min(kRun, count);
+    VifRead(VkGiGetBezierAnchors(component, 0, n, anchors, &lineOnly));
+    if (lineOnly != 0) {
+        for (long first = 0;;) {
+            for (long k = 0; k < n; ++k) segments.AddCorner(ToHostPoint(anchors[k]));
+            first += n;
+            if (first >= count) return;
+            n = std::min(kRun, count - first);
+            VifRead(VkGiGetBezierAnchors(component, first, n, anchors, nullptr));
+        }
+    }
+    VKBEZIERPOINT points[kRun];
+    for (long first = 0; first < count; first += kRun) {
+        n = std::min(kRun, count - first);
+        VifRead(VkGiGetBezierPoints(component, first, n, points));
+        for (long k = 0; k < n; ++k) {
+            const VKBEZIERPOINT& point = points[k];
+            const vkhost::HostPoint anchor = ToHostPoint(point.anchor);
+            segments.Add(anchor, ToHostPoint(point.inHandle, point.anchor, anchor),
+                         ToHostPoint(point.outHandle, point.anchor, anchor));
+        }
+    }
+}
 
 // One VIF path drawn as a host path; throws ImportFailure.
 void DrawPathOrThrow(ImportTarget& target, void* path) {
@@ -186,36 +241,22 @@ void DrawPathOrThrow(ImportTarget& target, void* path) {
         throw ImportFailure{5};
     SegmentWriter segments(target.currentPath, canvas);
 
-    // The VIF reads: a failed read has no point to draw, so it fails the path like a failed host call.
-    auto vif = [](unsigned long code) {
-        if (code != 0) throw ImportFailure{5};
-    };
     void* component = nullptr;
-    vif(VkGiGetArtFirstChild(path, &component));
+    VifRead(VkGiGetArtFirstChild(path, &component));
     while (component != nullptr) {
         short type = -1;
-        vif(VkGiGetArtType(component, &type));
+        VifRead(VkGiGetArtType(component, &type));
         long count = 0;
         if (type == kVifBezierComponent) {
-            vif(VkGiGetPathSegmentCount(component, &count));
-            VKBEZIERPOINT points[kRun];
-            for (long first = 0; first < count; first += kRun) {
-                const long n = std::min(kRun, count - first);
-                vif(VkGiGetBezierPoints(component, first, n, points));
-                for (long k = 0; k < n; ++k) {
-                    const VKBEZIERPOINT& point = points[k];
-                    const vkhost::HostPoint anchor = ToHostPoint(point.anchor);
-                    segments.Add(anchor, ToHostPoint(point.inHandle, point.anchor, anchor),
-                                 ToHostPoint(point.outHandle, point.anchor, anchor));
-                }
-            }
+            VifRead(VkGiGetPathSegmentCount(component, &count));
+            DrawBezierComponent(segments, component, count);
         } else if (type == kVifArcComponent) {
-            vif(VkGiGetPathSegmentCount(component, &count));
+            VifRead(VkGiGetPathSegmentCount(component, &count));
             VKARCPOINT arcs[kRun];
             ArcCurves arcCurves;
             for (long first = 0; first < count; first += kRun) {
                 const long n = std::min(kRun, count - first);
-                vif(VkGiGetArcPoints(component, first, n, arcs));
+                VifRead(VkGiGetArcPoints(component, first, n, arcs));
                 for (long k = 0; k < n; ++k) {
                     std::size_t curveCount = 0;
                     const VKCURVEPOINT* curves = arcCurves.Convert(arcs[k], curveCount);
@@ -229,7 +270,7 @@ void DrawPathOrThrow(ImportTarget& target, void* path) {
                 }
             }
         }
-        vif(VkGiGetArtSibling(component, &component));
+        VifRead(VkGiGetArtSibling(component, &component));
     }
     segments.Flush();
 
