@@ -321,7 +321,8 @@ HostErr Host::ReleaseSuite(const char* name, std::int32_t version) {
 
 HostErr Host::InjectedFailure(const char* operation) const {
     // Asked once for every segment of an import: no lookup, and no key string made, while nothing fails.
-    if (failures_.empty()) return kNoErr;
+    if (failures_.empty() && actions_.empty()) return kNoErr;
+    if (auto action = actions_.find(std::string_view(operation)); action != actions_.end()) action->second();
     auto it = failures_.find(std::string_view(operation));
     return it == failures_.end() ? kNoErr : it->second;
 }

@@ -179,6 +179,14 @@ public:
     // SetPathClosed, SetPathStyle, Alert.
     void FailOperation(const std::string& operation, HostErr code) { failures_[operation] = code; }
     void ClearFailures() { failures_.clear(); }
+    // Runs `action` whenever the suite operation of that name is called, before the operation does anything,
+    // as another part of a real host could act between a module's calls (the operations that can fail, above).
+    // ClearActions ends all of them.
+    void BeforeOperation(const std::string& operation, std::function<void()> action) {
+        actions_[operation] = std::move(action);
+    }
+    void ClearActions() { actions_.clear(); }
+    // Runs the action set for that operation, then answers the failure injected into it (kNoErr for none).
     HostErr InjectedFailure(const char* operation) const;
     // Suites acquired and not yet released, over all names.
     int OutstandingSuites() const;
@@ -248,6 +256,7 @@ private:
     std::vector<SuiteEntry> suites_;
     std::set<std::string> withheld_;
     std::map<std::string, HostErr, std::less<>> failures_;
+    std::map<std::string, std::function<void()>, std::less<>> actions_;
     std::map<std::pair<std::string, std::int32_t>, int> acquired_;
     std::set<FilePath*> filePaths_;
     std::set<UnicodeString*> strings_;

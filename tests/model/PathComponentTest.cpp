@@ -118,6 +118,81 @@ TEST_F(PathComponents, RunsOfPointsReadAsThePointsOneByOne) {
     EXPECT_TRUE(std::all_of(bytes, bytes + sizeof untouched, [](unsigned char b) { return b == 0x5A; }));
 }
 
+// The anchors of a run are the anchors of the points; lineOnly tells whether the points are all there is to
+// read: 1 while no point holds handles or extra bytes of its own, whichever way the line points were added.
+TEST_F(PathComponents, RunsOfAnchorsAndWhetherTheComponentHoldsOnlyLinePoints) {
+    void* appended = BezierOf({});
+    const VKPOINT some[] = {{1, 2}, {3, -4}, {-0.0, 5}};
+    ASSERT_EQ(store.AppendLinePoints(appended, some, 3), 0u);
+    void* empty = BezierOf({});
+    struct Component {
+        const char* what;
+        void* bezier;
+        int lineOnly;
+    } components[] = {
+        {"appended line points", appended, 1},
+        {"line points one by one", BezierOf({LinePoint(1, 1), LinePoint(-2, 7)}), 1},
+        {"a handle", BezierOf({LinePoint(1, 1), CurvePoint({2, 2}, {2, 2}, {2, 3})}), 0},
+        {"extra bytes alone", BezierOf({LinePoint(1, 1), LinePoint(2, 2, 0x01)}), 0},
+        {"curves", BezierOf({Nth(0), Nth(1), Nth(2)}), 0},
+        {"no points", empty, 1},
+    };
+    for (const Component& c : components) {
+        SCOPED_TRACE(c.what);
+        const std::vector<VKBEZIERPOINT> points = PointsOf(c.bezier);
+        const long count = static_cast<long>(points.size());
+        std::vector<VKPOINT> anchors(points.size() + 1);
+        int lineOnly = -1;
+        ASSERT_EQ(VkGiGetBezierAnchors(c.bezier, 0, count, anchors.data(), &lineOnly), 0u);
+        EXPECT_EQ(lineOnly, c.lineOnly);
+        for (std::size_t i = 0; i < points.size(); ++i)
+            EXPECT_EQ(std::memcmp(&anchors[i], &points[i].anchor, sizeof(VKPOINT)), 0) << i;
+        if (count >= 2) {
+            VKPOINT last{};
+            lineOnly = -1;
+            ASSERT_EQ(VkGiGetBezierAnchors(c.bezier, count - 1, 1, &last, &lineOnly), 0u);
+            EXPECT_TRUE(SamePoint(last, points.back().anchor));
+            EXPECT_EQ(lineOnly, c.lineOnly);  // of the whole component, not of the run read
+        }
+        EXPECT_EQ(VkGiGetBezierAnchors(c.bezier, count, 0, anchors.data(), nullptr), 0u);  // without lineOnly
+    }
+    // Once a point with handles is stored, lineOnly stays 0: the answer never claims more than is known.
+    void* replaced = BezierOf({LinePoint(1, 1), CurvePoint({2, 2}, {1, 2}, {3, 2})});
+    VKBEZIERPOINT line = LinePoint(2, 2);
+    ASSERT_EQ(VkGiReplaceBezierPoint(replaced, 1, &line), 0u);
+    int lineOnly = -1;
+    VKPOINT two[2];
+    ASSERT_EQ(VkGiGetBezierAnchors(replaced, 0, 2, two, &lineOnly), 0u);
+    EXPECT_EQ(lineOnly, 0);
+
+    // The checks and codes of the point runs, in their order; nothing is copied and lineOnly is left alone.
+    void* curves = components[4].bezier;
+    void* arc = ArcComponent(Make(4), {Arc({0, 0}, {1, 1}, {1, 0}, 90, 1)});
+    VKPOINT untouched[4];
+    std::memset(untouched, 0x5A, sizeof untouched);
+    int flag = 7;
+    struct Case {
+        const char* what;
+        unsigned long code, expected;
+    } cases[] = {
+        {"past the end", VkGiGetBezierAnchors(curves, 2, 2, untouched, &flag), Code(5, 6)},
+        {"from beyond the end", VkGiGetBezierAnchors(curves, 4, 0, untouched, &flag), Code(5, 6)},
+        {"negative index", VkGiGetBezierAnchors(curves, -1, 2, untouched, &flag), Code(5, 6)},
+        {"negative count", VkGiGetBezierAnchors(curves, 0, -1, untouched, &flag), Code(5, 6)},
+        {"largest count", VkGiGetBezierAnchors(appended, 1, std::numeric_limits<long>::max(), untouched, &flag),
+         Code(5, 6)},
+        {"null", VkGiGetBezierAnchors(nullptr, 0, 1, untouched, &flag), Code(5, 13)},
+        {"null before the run", VkGiGetBezierAnchors(nullptr, -1, 1, untouched, &flag), Code(5, 13)},
+        {"an arc component", VkGiGetBezierAnchors(arc, 0, 1, untouched, &flag), Code(5, 14)},
+        {"an arc before the run", VkGiGetBezierAnchors(arc, 9, 1, untouched, &flag), Code(5, 14)},
+        {"a path", VkGiGetBezierAnchors(Make(4), 0, 0, untouched, &flag), Code(5, 14)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.code, c.expected) << c.what;
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(untouched);
+    EXPECT_TRUE(std::all_of(bytes, bytes + sizeof untouched, [](unsigned char b) { return b == 0x5A; }));
+    EXPECT_EQ(flag, 7);
+}
+
 TEST_F(PathComponents, HandleAndKindChecks) {
     void* path = Make(4);
     void* arc = Make(5, 5, path);

@@ -2,8 +2,12 @@
 // placement of new art, and the undo of a command's changes through the suites.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "host/Host.h"
 #include "host/HostModel.h"
@@ -297,6 +301,107 @@ TEST(HostModel, RunOfSegmentsIsStoredAsOneCallAndUndoneAsOne) {
     host.UndoCommand();
     ASSERT_EQ(kept->segments.size(), 1u);
     EXPECT_EQ(kept->segments[0].p.h, 9.0);
+}
+
+// Anchors stored as corners are what the segment run with in = out = p and corner set stores, bit for bit:
+// into an empty path, over and after segments that hold direction points of their own or a smooth mark,
+// with values that round. Both calls refuse the same runs, fail under the same injected failures (a failure
+// of either segment store fails the anchor store), and are undone alike.
+TEST(HostModel, AnchorsAreStoredAsTheCornersTheSegmentRunWouldStore) {
+    vkhost::Host host;
+    vkhost::Document& doc = host.NewDocument();
+    const vkhost::ArtSuite* art = nullptr;
+    const vkhost::PathSuite* path = nullptr;
+    ASSERT_EQ(host.AcquireSuite("AI Art Suite", 17, reinterpret_cast<const void**>(&art)), 0);
+    ASSERT_EQ(host.AcquireSuite("AI Path Suite", 11, reinterpret_cast<const void**>(&path)), 0);
+    Art& layerArt = doc.currentLayer->Group();
+    auto newPath = [&] {
+        vkhost::ArtHandle made = nullptr;
+        EXPECT_EQ(art->NewArt(vkhost::kArtPath, vkhost::kPlaceFirstChild, &layerArt, &made), 0);
+        return made;
+    };
+    auto sameBits = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    auto expectSame = [&](const Art& got, const Art& want) {
+        ASSERT_EQ(got.segments.size(), want.segments.size());
+        EXPECT_EQ(got.segments.Handles() == nullptr, want.segments.Handles() == nullptr);
+        EXPECT_EQ(got.segments.Smooth() == nullptr, want.segments.Smooth() == nullptr);
+        for (std::size_t i = 0; i < want.segments.size(); ++i) {
+            const PathSegment g = got.segments[i], w = want.segments[i];
+            for (auto [a, b] : {std::pair{g.p, w.p}, std::pair{g.in, w.in}, std::pair{g.out, w.out}})
+                EXPECT_TRUE(sameBits(a.h, b.h) && sameBits(a.v, b.v)) << i;
+            EXPECT_EQ(g.corner, w.corner) << i;
+        }
+    };
+    const HostPoint anchors[] = {{1.0 / 3, -0.0}, {1e300, -2.5}, {std::nan(""), 7}};
+    PathSegment corners[3];
+    for (int i = 0; i < 3; ++i) corners[i] = {anchors[i], anchors[i], anchors[i], true};
+    const PathSegment curve = {{5, 5}, {4, 5}, {6, 5}, true}, smooth = {{8, 8}, {8, 8}, {8, 8}, false};
+    struct Case {
+        const char* what;
+        std::vector<PathSegment> before;
+        std::int32_t index;
+    };
+    const Case cases[] = {
+        {"into an empty path", {}, 0},
+        {"after corners", {Corner(1, 1), Corner(2, 2)}, 2},
+        {"over a direction point and on", {Corner(1, 1), curve}, 1},
+        {"after a smooth segment", {smooth}, 1},
+        {"over both in the middle", {curve, smooth, Corner(3, 3), Corner(4, 4)}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vkhost::ArtHandle viaSegments = newPath(), viaAnchors = newPath();
+        const auto n = static_cast<std::int32_t>(c.before.size());
+        if (n > 0) {
+            ASSERT_EQ(path->SetPathSegments(viaSegments, 0, n, c.before.data()), 0);
+            ASSERT_EQ(path->SetPathSegments(viaAnchors, 0, n, c.before.data()), 0);
+        }
+        ASSERT_EQ(path->SetPathSegments(viaSegments, c.index, 3, corners), 0);
+        ASSERT_EQ(path->SetPathAnchors(viaAnchors, c.index, 3, anchors), 0);
+        expectSame(*viaAnchors, *viaSegments);
+    }
+
+    vkhost::ArtHandle run = newPath();
+    ASSERT_EQ(path->SetPathAnchors(run, 0, 3, anchors), 0);
+    struct Refused {
+        const char* what;
+        std::int32_t index, count;
+        bool given;
+    };
+    const Refused refused[] = {
+        {"gap", 4, 1, true},
+        {"negative index", -1, 1, true},
+        {"negative count", 0, -1, true},
+        {"no anchors", 0, 1, false},
+        {"beyond the largest index", 3, std::numeric_limits<std::int32_t>::max(), true},
+    };
+    for (const Refused& r : refused) {
+        EXPECT_EQ(path->SetPathAnchors(run, r.index, r.count, r.given ? anchors : nullptr), vkhost::kErrBadParameter)
+            << r.what;
+        EXPECT_EQ(path->SetPathSegments(run, r.index, r.count, r.given ? corners : nullptr), vkhost::kErrBadParameter)
+            << r.what;
+        EXPECT_EQ(run->segments.size(), 3u) << r.what;
+    }
+    EXPECT_EQ(path->SetPathAnchors(&layerArt, 0, 1, anchors), vkhost::kErrBadParameter);  // not a path
+    EXPECT_EQ(path->SetPathAnchors(run, 3, 0, nullptr), 0);                            // an empty run
+    for (const char* operation : {"SetPathSegment", "SetPathSegments", "SetPathAnchors"}) {
+        SCOPED_TRACE(operation);
+        host.FailOperation(operation, vkhost::FourChar("FAIL"));
+        EXPECT_EQ(path->SetPathAnchors(run, 0, 1, anchors), vkhost::FourChar("FAIL"));
+        const bool segmentRunFails = std::string(operation) != "SetPathAnchors";
+        EXPECT_EQ(path->SetPathSegments(run, 0, 1, corners), segmentRunFails ? vkhost::FourChar("FAIL") : 0);
+        host.ClearFailures();
+    }
+
+    // A path made before the command: the run is journaled and undone.
+    Art* kept = layerArt.Place(std::make_unique<Art>(vkhost::kArtPath), vkhost::kPlaceFirstChild);
+    kept->segments = {curve};
+    host.UndoCommand();
+    ASSERT_EQ(path->SetPathAnchors(kept, 1, 3, anchors), 0);
+    EXPECT_EQ(kept->segments.size(), 4u);
+    host.UndoCommand();
+    ASSERT_EQ(kept->segments.size(), 1u);
+    EXPECT_EQ(kept->segments[0].in.h, 4.0);
 }
 
 // Paths given the same style one after another share one record; scaling one path's stroke leaves the others.

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "ModuleHarness.h"
 
@@ -47,7 +49,32 @@ struct Vif {
           closed(vktest::ModuleFunction<unsigned long (*)(void*, int*)>(p, "_Z17VkGiGetPathClosedPvPi")),
           activeDocument(vktest::ModuleFunction<unsigned long (*)(short*)>(p, "_Z26VkGiGetActiveDocumentIndexPs")),
           arcToCurves(vktest::ModuleFunction<unsigned long (*)(const VKARCPOINT*, VKCURVEPOINT**, int*)>(p, "VkViArcToCurves")),
-          freePoints(vktest::ModuleFunction<void (*)(VKCURVEPOINT*)>(p, "VkViFreePoints")) {}
+          freePoints(vktest::ModuleFunction<void (*)(VKCURVEPOINT*)>(p, "VkViFreePoints")),
+          createArt(vktest::ModuleFunction<unsigned long (*)(short, short, void*, void**)>(p, "_Z13VkGiCreateArtssPvPS_")),
+          appendBezier(vktest::ModuleFunction<unsigned long (*)(void*, VKBEZIERPOINT*)>(
+              p, "_Z18VkGiSetBezierPointPvP13VKBEZIERPOINT")) {}
+
+    // The paths of layer 0 of the active document, in trace order.
+    std::vector<void*> Paths() const {
+        void* layer = nullptr;
+        EXPECT_EQ(getLayer(&layer, 0), 0u);
+        std::vector<void*> paths;
+        EXPECT_EQ(trace(layer, 7, &paths,
+                        [](void* user, void* path) -> unsigned long {
+                            static_cast<std::vector<void*>*>(user)->push_back(path);
+                            return 0;
+                        }),
+                  0u);
+        return paths;
+    }
+
+    // A new Bezier component holding `points`, placed by `placement` next to `reference`.
+    void* AddBezier(short placement, void* reference, std::vector<VKBEZIERPOINT> points) const {
+        void* component = nullptr;
+        EXPECT_EQ(createArt(2, placement, reference, &component), 0u);
+        for (VKBEZIERPOINT& point : points) EXPECT_EQ(appendBezier(component, &point), 0u);
+        return component;
+    }
 
     struct ExpectedPath {
         std::vector<PathSegment> segments;
@@ -58,15 +85,7 @@ struct Vif {
     // What the shell must draw of layer 0 of the active document: per VIF path in trace order, the Bezier
     // points and the curve points of every arc, converted to host coordinates.
     std::vector<ExpectedPath> Expected() const {
-        void* layer = nullptr;
-        EXPECT_EQ(getLayer(&layer, 0), 0u);
-        std::vector<void*> paths;
-        EXPECT_EQ(trace(layer, 7, &paths,
-                        [](void* user, void* path) -> unsigned long {
-                            static_cast<std::vector<void*>*>(user)->push_back(path);
-                            return 0;
-                        }),
-                  0u);
+        const std::vector<void*> paths = Paths();
         auto seg = [](const VKPOINT& a, const VKPOINT& i, const VKPOINT& o) {
             return PathSegment{{H(a.x), H(a.y)}, {H(i.x), H(i.y)}, {H(o.x), H(o.y)}, true};
         };
@@ -116,6 +135,8 @@ struct Vif {
     unsigned long (*activeDocument)(short*);
     unsigned long (*arcToCurves)(const VKARCPOINT*, VKCURVEPOINT**, int*);
     void (*freePoints)(VKCURVEPOINT*);
+    unsigned long (*createArt)(short, short, void*, void**);
+    unsigned long (*appendBezier)(void*, VKBEZIERPOINT*);
 };
 
 void ExpectPoint(const HostPoint& got, const HostPoint& want, const char* what) {
@@ -242,11 +263,64 @@ TEST_F(ImportTest, ArcsBecomeTheCurvePointsOfTheConversion) {
     ExpectGroupMirrorsVif(*LayerArt()[0], expected);
 }
 
-// Paths far longer than one run of segments handed across: every point arrives in order, and an anchor off
-// the canvas in a later run still undoes everything.
+// One path of every kind of component: line (from the file), curve, arc (from the file), a line component
+// longer than a run, and curve again. A plot file gives no Bezier points with handles, so the curve components
+// and the long line component are put into the imported document just before it is drawn, as another part of
+// the host could. Every segment arrives in order with its direction points, whichever form each component
+// is handed across in.
+TEST_F(ImportTest, LineCurveAndArcComponentsOfOnePathArriveInOrder) {
+    const std::string file = dir_.Write("curves.plt", kCurves);
+    auto point = [](VKPOINT anchor, VKPOINT in, VKPOINT out, unsigned char extra) {
+        VKBEZIERPOINT p{anchor, in, out, {}};
+        std::memset(p.extra, extra, sizeof p.extra);
+        return p;
+    };
+    bool changed = false;
+    host_->BeforeOperation("GetMaxCanvasBounds", [&] {
+        if (changed) return;
+        changed = true;
+        for (void* path : vif_->Paths()) {
+            void* component = nullptr;
+            for (vif_->firstChild(path, &component); component != nullptr; vif_->sibling(component, &component)) {
+                short type = -1;
+                vif_->type(component, &type);
+                if (type != 5) continue;
+                // Before the arc: a curve component, one of whose points differs from a line point only in its
+                // extra bytes; after it a long line component, then a curve again.
+                vif_->AddBezier(1, component,
+                                {point({5, 5}, {4, 5}, {6, 5.5}, 0), point({6, 6}, {6, 6}, {6, 6}, 3),
+                                 point({7, 6}, {7, 6}, {7.5, 6.25}, 0)});
+                std::vector<VKBEZIERPOINT> line;
+                for (int i = 0; i < 300; ++i) {
+                    const VKPOINT at{20 + 0.1 * i, 3 + (i % 5) / 3.0};
+                    line.push_back(point(at, at, at, 0));
+                }
+                void* lines = vif_->AddBezier(2, component, line);
+                vif_->AddBezier(2, lines, {point({1, 2}, {0.5, 2}, {1.5, 2}, 0), point({2, 2}, {2, 1}, {2, 3}, 0)});
+                return;
+            }
+        }
+    });
+    EXPECT_EQ(ImportQuietly(file, 0.025), 0);
+    host_->ClearActions();
+    ASSERT_TRUE(changed);
+    EXPECT_TRUE(host_->Alerts().empty());
+    ASSERT_EQ(LayerArt().size(), 1u);
+    const auto expected = vif_->Expected();
+    std::size_t longest = 0;
+    for (const auto& e : expected) longest = std::max(longest, e.segments.size());
+    EXPECT_GT(longest, 2u + 3u + 300u + 2u);
+    ExpectGroupMirrorsVif(*LayerArt()[0], expected);
+}
+
+// Paths far longer than one run of segments handed across, with line components before and after an arc
+// component in one path: every point arrives in order, and an anchor on the canvas edge in a later run, before
+// or after the arc, still undoes everything.
 TEST_F(ImportTest, LongPathsArriveWholeAndFailWhole) {
     std::string plot = "IN;PU0,0;PD";
     for (int i = 1; i <= 1000; ++i) plot += (i > 1 ? "," : "") + std::to_string(i * 4) + "," + std::to_string(i % 7);
+    plot += ";AA4000,400,90;PD";
+    for (int i = 1101; i <= 1400; ++i) plot += (i > 1101 ? "," : "") + std::to_string(i * 4) + "," + std::to_string(i % 7);
     plot += ";PU;CI400;";
     const std::string file = dir_.Write("long.plt", plot);
     EXPECT_EQ(ImportQuietly(file, 0.025), 0);
@@ -254,16 +328,29 @@ TEST_F(ImportTest, LongPathsArriveWholeAndFailWhole) {
     ASSERT_EQ(LayerArt().size(), 1u);
     const auto expected = vif_->Expected();
     ASSERT_EQ(expected.size(), 2u);
-    EXPECT_EQ(expected[0].segments.size(), 1001u);
+    EXPECT_EQ(expected[0].arcComponents, 1);
+    EXPECT_GT(expected[0].segments.size(), 1301u);
     ExpectGroupMirrorsVif(*LayerArt()[0], expected);
 
-    // Point 700 (70 mm) lies on the right edge.
-    host_->NewDocument();
-    host_->CurrentDocument()->canvas.right = H(70.0);
-    EXPECT_EQ(ImportQuietly(file, 0.025), 0);
-    ASSERT_EQ(host_->Alerts().size(), 1u);
-    EXPECT_EQ(host_->Alerts()[0].rfind("Unable to read data", 0), 0u);
-    EXPECT_TRUE(LayerArt().empty());
+    struct Edge {
+        const char* what;
+        double rightMillimetres;
+    };
+    const Edge edges[] = {
+        {"point 700 before the arc", 70.0},    // in the third run of the first line component
+        {"point 1250 after the arc", 125.0},   // in the line component after the arc
+        {"the last point", 140.0},
+    };
+    for (const Edge& e : edges) {
+        SCOPED_TRACE(e.what);
+        host_->NewDocument();
+        host_->ClearAlerts();
+        host_->CurrentDocument()->canvas.right = H(e.rightMillimetres);
+        EXPECT_EQ(ImportQuietly(file, 0.025), 0);
+        ASSERT_EQ(host_->Alerts().size(), 1u);
+        EXPECT_EQ(host_->Alerts()[0].rfind("Unable to read data", 0), 0u);
+        EXPECT_TRUE(LayerArt().empty());
+    }
 }
 
 TEST_F(ImportTest, InteractiveGermanRunOffersCommaFormsAndCentresTheGroup) {
@@ -464,6 +551,8 @@ TEST_F(ImportTest, FailedCentringKeepsWhatWasDrawn) {
 
 TEST_F(ImportTest, FailingHostCalls) {
     const std::string triangle = dir_.Write("triangle.plt", kTriangle);
+    const std::string curves = dir_.Write("curves.plt", kCurves);
+    const std::string circle = dir_.Write("circle.plt", "IN;PU2000,2000;CI400;");  // no line component
     const std::string unreadable = dir_.Path() + "/none.plt";  // for a message to be shown
     constexpr int kBadParameter = vkhost::FourChar("PARM");
     constexpr int kFailure = vkhost::FourChar("X!Fl");
@@ -483,6 +572,10 @@ TEST_F(ImportTest, FailingHostCalls) {
         {"GetMaxCanvasBounds", false, triangle, 0, "The error occurred.", 0, 0},
         {"SetPathSegment", false, triangle, 0, "The error occurred.", 0, 0},
         {"SetPathSegments", false, triangle, 0, "The error occurred.", 0, 0},
+        {"SetPathAnchors", false, triangle, 0, "The error occurred.", 0, 0},
+        {"SetPathAnchors", false, curves, 0, "The error occurred.", 0, 0},
+        {"SetPathSegments", false, circle, 0, "The error occurred.", 0, 0},
+        {"SetPathAnchors", false, circle, 0, nullptr, 1, 1},  // an arc alone goes as segments
         {"SetPathStyle", false, triangle, 0, "The error occurred.", 0, 0},
         {"SetPathClosed", false, triangle, 0, "The error occurred.", 0, 0},
         // In the centring: what was drawn stays.

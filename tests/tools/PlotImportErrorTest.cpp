@@ -34,6 +34,12 @@ TEST(PlotImportErrors, EachFailureHasItsStatusAndMessageAndLeavesNoFile) {
          std::string("plotimport: empty.plt: ") + kUnreadable + "\n"},
         {"nothing drawn", {"up.plt", "-o", "out.svg"}, [](const ScratchDir& d) { d.Write("up.plt", "IN;PU100,100;"); },
          1, kUnreadable},
+        // Lines, an arc and lines in one path, the last point far beyond the host's canvas.
+        {"path beyond the canvas", {"edge.plt", "-o", "out.svg"},
+         [](const ScratchDir& d) { d.Write("edge.plt", "IN;PU0,0;PD400,0;AA400,400,90;PD800,400,80000000,400;PU;"); },
+         1,
+         "plotimport: edge.plt: Unable to read data, because they are beyond the maximum image dimensions "
+         "permitted by Adobe Illustrator.\n"},
         {"directory as input", {"sub", "-o", "out.svg"}, [](const ScratchDir& d) { mkdir(d.File("sub").c_str(), 0700); },
          2, "plotimport: sub: is a directory, not a plot file" + std::string(kUsageHint)},
         {"step zero", {"IN", "--step", "0"}, Nothing, 2, "plotimport: --step: '0' is not a positive number"},
