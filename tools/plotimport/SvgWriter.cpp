@@ -32,10 +32,28 @@ constexpr std::size_t kCacheAnchors = 1 << 16;
 // the step, so a drawing repeats a limited set of values, and neighbouring points have neighbouring values:
 // most numbers are found here and copied instead of formatted (on a 100 MB polyline file 95 in 100 in points,
 // 86 in millimetres). Two entries for each hash of the value's bits, a megabyte; one per worker.
+//
+// Curves and arcs have handles and nodes off the plotter's grid, whose values rarely repeat: there a look-up
+// into the megabyte mostly misses the processor's caches and then formats anyway, which costs a fifth more
+// than formatting alone. So each block of work reports how often the cache answered, and a worker whose last
+// block found fewer than half of its numbers formats the next blocks directly, trying the cache again on
+// every eighth block in case the drawing changes. Which numbers the cache answers never changes the text.
 class NumberCache {
 public:
     NumberCache() : entries_(new Entry[kEntries]) {
         for (std::size_t i = 0; i < kEntries; ++i) entries_[i].bits = kEmpty;
+    }
+    // Whether the next block should use the cache; each block that does ends with EndBlock.
+    bool WorthTrying() {
+        if (useful_ || ++skipped_ == kRetryEvery) {
+            skipped_ = 0;
+            return true;
+        }
+        return false;
+    }
+    void EndBlock() {
+        useful_ = hits_ * 2 >= lookups_;
+        hits_ = lookups_ = 0;
     }
     // Writes v's shortest text at `at` (kShortestChars of room) and returns the end.
     char* Put(char* at, float v) {
@@ -48,8 +66,10 @@ public:
             v = -v;
         }
         Entry* set = &entries_[((bits * 0x9e3779b1u) >> (32 - kSetBits)) * 2];
+        ++lookups_;
         for (int way = 0; way < 2; ++way)
             if (set[way].bits == bits) {
+                ++hits_;
                 std::memcpy(at, set[way].text, sizeof set[way].text);
                 return at + set[way].length;
             }
@@ -83,6 +103,10 @@ private:
         char text[11];
     };
     std::unique_ptr<Entry[]> entries_;
+    static constexpr unsigned kRetryEvery = 8;
+    std::size_t hits_ = 0, lookups_ = 0;
+    bool useful_ = true;
+    unsigned skipped_ = 0;
 };
 
 class alignas(64) Text {
@@ -613,7 +637,8 @@ bool WriteSvg(const Drawing& drawing, std::FILE* out, const SvgOptions& options)
     auto produce = [&](std::size_t k, std::size_t slot, unsigned t) {
         Text& s = text[slot];
         s.Clear();
-        s.UseCache(caches.empty() ? nullptr : &caches[t]);
+        NumberCache* cache = caches.empty() || !caches[t].WorthTrying() ? nullptr : &caches[t];
+        s.UseCache(cache);
         DrawnPath& path = scratch[t];
         // The first run that ends after this block's first path.
         auto run = std::upper_bound(runs.begin(), runs.end(), starts[k],
@@ -639,6 +664,7 @@ bool WriteSvg(const Drawing& drawing, std::FILE* out, const SvgOptions& options)
                 ++run;
             }
         }
+        if (cache != nullptr) cache->EndBlock();
     };
     if (ok)
         ok = pipeline.Run(blocks, produce, [&](std::size_t, std::size_t slot) {

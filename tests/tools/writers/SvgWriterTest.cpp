@@ -150,6 +150,48 @@ TEST(SvgWriter, TheSameBytesWhateverTheNumberOfThreads) {
         }
 }
 
+TEST(SvgWriter, NumbersAreTheSameWhetherRecalledOrFormatted) {
+    // Stretches of paths that repeat a few values (which the writer's number cache answers) alternate with
+    // stretches whose values never repeat (where the writer stops asking it), each several blocks long, so
+    // that the writer goes from one way to the other and back on every thread. Every path must read as its
+    // numbers formatted one by one.
+    plotimport::PathList drawing;
+    std::uint32_t state = 7;
+    std::vector<std::string> expected;
+    for (int stretch = 0; stretch < 4; ++stretch) {
+        for (int i = 0; i < 2500; ++i) {
+            plotimport::DrawnPath p;
+            p.stroke = {true, {0, 0, 0}};
+            p.strokeWidth = 0.25;
+            std::string d = "M";
+            for (int k = 0; k < 60; ++k) {
+                state = state * 1664525u + 1013904223u;
+                const float x = stretch % 2 == 0 ? static_cast<float>((state >> 8) % 40) * 0.7087f
+                                                 : static_cast<float>(state >> 6) / 4096.0f;
+                const float y = stretch % 2 == 0 ? static_cast<float>((state >> 16) % 40) * 1.4173f : -x / 3.0f;
+                p.anchors.push_back(writertest::Corner(x, y));
+                if (k != 0) d += " L";
+                plotimport::AppendNumber(d, x);
+                d += ' ';
+                plotimport::AppendNumber(d, y);
+            }
+            expected.push_back(d);
+            drawing.paths.push_back(std::move(p));
+        }
+    }
+    for (unsigned threads : {1u, 4u}) {
+        const std::string text = Written(writertest::StoredDrawing(drawing), Options(SvgFlavour::kPlain, threads));
+        std::size_t at = 0, n = 0;
+        for (; (at = text.find("<path d=\"", at)) != std::string::npos; ++n) {
+            at += 9;
+            const std::size_t end = text.find('"', at);
+            ASSERT_LT(n, expected.size());
+            ASSERT_EQ(text.substr(at, end - at), expected[n]) << "path " << n << ", " << threads << " threads";
+        }
+        EXPECT_EQ(n, expected.size());
+    }
+}
+
 TEST(SvgWriter, PointsReadInPlaceGiveTheSameBytes) {
     plotimport::PathList drawing = writertest::LargeFixture(40, 30);
     // A closed path with a curved way back, a curve at the very start, and an empty path.
