@@ -378,9 +378,50 @@ void AppendStyle(std::string& out, const DrawnPath& path, bool mm) {
     }
 }
 
+bool SamePaint(const Paint& a, const Paint& b) {
+    return a.on == b.on && a.colour.r == b.colour.r && a.colour.g == b.colour.g && a.colour.b == b.colour.b;
+}
+
+// The style attributes of the last path written and their text, with the end of the element. Consecutive
+// paths nearly always share their style (every path of an import has the same stroke), and formatting it
+// costs more than a short path's numbers, so it is formatted once for each run of paths that share it. Two
+// styles that compare equal write the same text (a negative zero reads as zero); a NaN never compares equal
+// and is formatted afresh.
+class StyleText {
+public:
+    const std::string& For(const DrawnPath& path, bool mm) {
+        if (!valid_ || !SameStyle(path)) {
+            text_.clear();
+            AppendStyle(text_, path, mm);
+            text_ += "/>\n";
+            last_.fill = path.fill;
+            last_.stroke = path.stroke;
+            last_.strokeWidth = path.strokeWidth;
+            last_.cap = path.cap;
+            last_.join = path.join;
+            last_.miterLimit = path.miterLimit;
+            last_.dashes = path.dashes;
+            last_.dashOffset = path.dashOffset;
+            last_.evenOdd = path.evenOdd;
+            valid_ = true;
+        }
+        return text_;
+    }
+
+private:
+    bool SameStyle(const DrawnPath& p) const {
+        return SamePaint(p.fill, last_.fill) && SamePaint(p.stroke, last_.stroke) && p.evenOdd == last_.evenOdd &&
+               p.strokeWidth == last_.strokeWidth && p.cap == last_.cap && p.join == last_.join &&
+               p.miterLimit == last_.miterLimit && p.dashes == last_.dashes && p.dashOffset == last_.dashOffset;
+    }
+    DrawnPath last_;  // its style only
+    bool valid_ = false;
+    std::string text_;
+};
+
 // `path` gives the style; the anchors come from `a`.
 template <class Points, class Anchors>
-void PutPath(Text& out, const Anchors& a, const DrawnPath& path, std::string& style, bool mm) {
+void PutPath(Text& out, const Anchors& a, const DrawnPath& path, StyleText& style, bool mm) {
     const std::size_t n = a.Size();
     // The anchors, the way back of a closed path, and the frame around them.
     out.Reserve((n + 1) * kAnchorChars + 32);
@@ -402,10 +443,7 @@ void PutPath(Text& out, const Anchors& a, const DrawnPath& path, std::string& st
         }
     }
     out.Put('"');
-    style.clear();
-    AppendStyle(style, path, mm);
-    style += "/>\n";
-    out.Append(style);
+    out.Append(style.For(path, mm));
 }
 
 // Text of a name for XML content and attribute values: markup characters escaped, characters XML does not
@@ -631,7 +669,7 @@ bool WriteSvg(const Drawing& drawing, std::FILE* out, const SvgOptions& options)
     // Second pass: the paths, block by block in order, within the tags of their named groups.
     const std::vector<GroupRun> runs = GroupRuns(drawing, inkscape, takenIds);
     std::vector<Text> text(pipeline.Slots());
-    std::vector<std::string> style(pipeline.Workers());
+    std::vector<StyleText> style(pipeline.Workers());
     // A cache pays for its megabyte only on a large drawing.
     std::vector<NumberCache> caches(totalAnchors >= kCacheAnchors ? pipeline.Workers() : 0);
     auto produce = [&](std::size_t k, std::size_t slot, unsigned t) {
