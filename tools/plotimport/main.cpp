@@ -1,16 +1,19 @@
 // plotimport: imports a plot file through the import module in a stand-in host and saves the result as SVG
 // (the host document) or JSON (the module's VIF document).
+#include <sys/stat.h>
 #include <unistd.h>
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "Batch.h"
+#include "HeapPrefault.h"
 #include "ImportSession.h"
 #include "JsonWriter.h"
 #include "Options.h"
@@ -108,7 +111,11 @@ int main(int argc, char** argv) {
     request.wantDocument = o.format == OutputFormat::kJson || o.stats;
     const ModuleFile module(ModulePath());
     ImportSession session(module);
+    struct stat input {};
+    HeapPrefault prefault(stat(request.input.c_str(), &input) == 0 ? static_cast<std::uint64_t>(input.st_size) : 0);
     const ImportOutcome outcome = session.Run(request);
+    // The import and the drawing are done; the writer's threads need the processors.
+    prefault.Stop();
     const VKIMPORTREPORT* report = outcome.report ? &*outcome.report : nullptr;
     if (!outcome.ok) {
         // The failure comes first; a file that was read and drew nothing gets its reason (a missing or empty

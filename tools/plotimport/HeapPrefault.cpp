@@ -1,0 +1,142 @@
+// The heap is read as the system's program break (the brk call with 0 only reports it), so the thread never
+// looks into the C library's own state. The heap grows in steps of kGrowth: the library asks the system for
+// that much more than it needs whenever it extends the heap, which gives the thread room to get ahead.
+#include "HeapPrefault.h"
+
+#if defined(__linux__) && defined(__GLIBC__)
+#include <malloc.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace plotimport {
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+#if defined(__linux__) && defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
+constexpr bool kPlatform = true;
+#else
+constexpr bool kPlatform = false;
+#endif
+
+// Inputs below this gain nothing worth a thread.
+constexpr std::uint64_t kMinimumInput = std::uint64_t{1} << 20;
+// How much more the heap grows by than asked, and so at most how far the mapping runs ahead of the use.
+constexpr int kGrowth = 2 << 20;
+// How much is mapped in one call, and how long the thread waits when the heap has not grown.
+constexpr std::uintptr_t kStep = std::uintptr_t{1} << 20;
+constexpr auto kIdle = std::chrono::microseconds(200);
+constexpr std::uintptr_t kPage = 4096;
+
+std::uintptr_t ProgramBreak() {
+#if defined(__linux__) && defined(__GLIBC__)
+    return static_cast<std::uintptr_t>(syscall(SYS_brk, 0));
+#else
+    return 0;
+#endif
+}
+
+// Maps [from, from + bytes) of the heap; false when the system has no such call.
+bool MapAhead(std::uintptr_t from, std::uintptr_t bytes) {
+#if defined(__linux__) && defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
+    // A stretch the heap has already given back fails with ENOMEM and is passed over.
+    return madvise(reinterpret_cast<void*>(from), bytes, MADV_POPULATE_WRITE) == 0 || errno != EINVAL;
+#else
+    (void)from;
+    (void)bytes;
+    return false;
+#endif
+}
+
+}  // namespace
+
+struct HeapPrefault::Worker {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stop = false;
+    std::thread thread;
+
+    // From the break as it was when the import began, whenever the thread gets going.
+    void Run(std::uintptr_t start) {
+        std::uintptr_t mapped = (start + kPage - 1) & ~(kPage - 1);
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!stop) {
+            lock.unlock();
+            const std::uintptr_t top = ProgramBreak() & ~(kPage - 1);
+            bool more = false;
+            if (top < mapped) mapped = top;  // the heap gave memory back
+            if (top > mapped) {
+                const std::uintptr_t bytes = std::min(top - mapped, kStep);
+                if (!MapAhead(mapped, bytes)) return;
+                mapped += bytes;
+                more = top > mapped;
+            }
+            lock.lock();
+            if (!more) wake.wait_for(lock, kIdle, [&] { return stop; });
+        }
+    }
+};
+
+// The kernel knows the call (Linux 5.14 on): asked about no pages at all, it answers without doing anything.
+bool KernelMapsAhead() {
+#if defined(__linux__) && defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
+    static const bool known = madvise(reinterpret_cast<void*>(ProgramBreak() & ~(kPage - 1)), 0, MADV_POPULATE_WRITE) == 0;
+    return known;
+#else
+    return false;
+#endif
+}
+
+bool HeapPrefault::Available() {
+    return kPlatform && !kSanitized && std::thread::hardware_concurrency() >= 2 && KernelMapsAhead();
+}
+
+HeapPrefault::HeapPrefault(std::uint64_t inputBytes) {
+    if (inputBytes < kMinimumInput || !Available()) return;
+#if defined(__linux__) && defined(__GLIBC__)
+    if (mallopt(M_TOP_PAD, kGrowth) == 0) return;
+#endif
+    worker_ = std::make_unique<Worker>();
+    try {
+        worker_->thread = std::thread([w = worker_.get(), start = ProgramBreak()] { w->Run(start); });
+    } catch (...) {
+        worker_.reset();  // no thread to spare: the import runs as it would without
+    }
+}
+
+HeapPrefault::~HeapPrefault() { Stop(); }
+
+void HeapPrefault::Stop() {
+    if (!worker_) return;
+    {
+        std::lock_guard<std::mutex> lock(worker_->mutex);
+        worker_->stop = true;
+    }
+    worker_->wake.notify_one();
+    worker_->thread.join();
+    worker_.reset();
+}
+
+bool HeapPrefault::Running() const { return worker_ != nullptr; }
+
+}  // namespace plotimport
