@@ -235,7 +235,7 @@ unsigned long CVkPathCmd::CalcPathBounds(void* art, VKRECT* rect) {
 unsigned long CVkPathCmd::AppendLinePoints(void* component, const VKPOINT* anchors, int count) {
     return Guarded([&] {
         CVkBezier* bezier = BezierOf(component);
-        for (int i = 0; i < count; ++i) bezier->AddLinePoint(anchors[i]);
+        if (count > 0) bezier->AddLinePoints(anchors, static_cast<std::size_t>(count));
     });
 }
 

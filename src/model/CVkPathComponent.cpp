@@ -103,6 +103,14 @@ void CVkBezier::AddLinePoint(const VKPOINT& anchor) {
     details_.push_back(detail);
 }
 
+void CVkBezier::AddLinePoints(const VKPOINT* anchors, std::size_t count) {
+    if (details_.empty()) {
+        anchors_.append(anchors, count);
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) AddLinePoint(anchors[i]);
+}
+
 unsigned long CVkBezier::InsertPoint(long index, const VKBEZIERPOINT& point) {
     if (index > 0 && static_cast<unsigned long>(index) > anchors_.size()) return kIndexOutside;
     const std::size_t at = index <= 0 ? 0 : static_cast<std::size_t>(index);

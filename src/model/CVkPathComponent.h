@@ -58,6 +58,8 @@ public:
     // Appends a line point at `anchor`: AddPoint of a point whose handles are the anchor and whose extra
     // bytes are zero, without building and comparing the whole point.
     void AddLinePoint(const VKPOINT& anchor);
+    // AddLinePoint of each of `count` anchors in turn, in one step while no point has details.
+    void AddLinePoints(const VKPOINT* anchors, std::size_t count);
     // Before the point at index; 0 or below: at the front; the count: appended; beyond the count: (5,6).
     unsigned long InsertPoint(long index, const VKBEZIERPOINT& point);
     // The point at index (0 or below: the first) becomes a copy of `point`; (5,6) when there is none.

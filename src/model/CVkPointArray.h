@@ -79,6 +79,15 @@ public:
         if (size_ == capacity_) Grow(size_ + 1);
         data_[size_++] = copy;
     }
+    // Appends `count` records at once: one growth at most and one copy. The records must not lie in this
+    // array (they would move when it grows).
+    void append(const T* records, std::size_t count) {
+        if (count == 0) return;
+        if (count > kLimit - size_) throw std::bad_alloc();
+        if (size_ + count > capacity_) Grow(size_ + count);
+        std::memcpy(data_ + size_, records, count * sizeof(T));
+        size_ += count;
+    }
     void pop_back() { --size_; }
     // Inserts before `at` (begin() .. end()); returns the new record's place.
     T* insert(T* at, const T& record) {

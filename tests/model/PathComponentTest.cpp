@@ -485,8 +485,9 @@ TEST_F(PathComponents, LinePointsAndCurvePointsReadBackBitForBit) {
     signedHandle.outHandle.x = -0.0;
     const VKBEZIERPOINT tagged = LinePoint(7, 8, 0x01);  // handles on the anchor, but extra bytes
 
-    // kAppendLine appends a line point at the step point's anchor through the line-run operation.
-    enum Op { kAppend, kAppendLine, kInsert, kReplace, kErase };
+    // kAppendLine appends a line point at the step point's anchor through the line-run operation; kAppendRun
+    // appends `index` line points in one such call, the step point's anchor moved by 0, 1, 2... in x.
+    enum Op { kAppend, kAppendLine, kAppendRun, kInsert, kReplace, kErase };
     struct Step {
         Op op;
         long index;
@@ -513,6 +514,10 @@ TEST_F(PathComponents, LinePointsAndCurvePointsReadBackBitForBit) {
         {"line run after a curve point", {{kAppendLine, 0, line}, {kAppend, 0, curve}, {kAppendLine, 0, negativeZero}}},
         {"curve point erased, its neighbours kept",
          {{kAppend, 0, line}, {kAppend, 0, curve}, {kAppend, 0, notANumber}, {kErase, 1, {}}}},
+        {"runs into an empty component, past its first blocks",
+         {{kAppendRun, 3, line}, {kAppendRun, 70, negativeZero}, {kAppendRun, 200, line}, {kAppendRun, 0, line}}},
+        {"a run after a curve point", {{kAppend, 0, curve}, {kAppendRun, 40, line}, {kAppend, 0, line}}},
+        {"a run, then a curve point inserted into it", {{kAppendRun, 50, line}, {kInsert, 20, curve}, {kAppendRun, 5, line}}},
     };
     for (const Case& c : cases) {
         void* bezier = BezierOf({});
@@ -528,6 +533,16 @@ TEST_F(PathComponents, LinePointsAndCurvePointsReadBackBitForBit) {
                 ASSERT_EQ(store.AppendLinePoints(bezier, &step.point.anchor, 1), 0u) << c.what;
                 expected.push_back(step.point);
                 break;
+            case kAppendRun: {
+                std::vector<VKPOINT> run;
+                for (long k = 0; k < step.index; ++k) {
+                    VKBEZIERPOINT p = LinePoint(step.point.anchor.x + static_cast<double>(k), step.point.anchor.y);
+                    run.push_back(p.anchor);
+                    expected.push_back(p);
+                }
+                ASSERT_EQ(store.AppendLinePoints(bezier, run.data(), static_cast<int>(run.size())), 0u) << c.what;
+                break;
+            }
             case kInsert:
                 ASSERT_EQ(VkGiSetBezierPoint(bezier, step.index, &step.point), 0u) << c.what;
                 expected.insert(at, step.point);
