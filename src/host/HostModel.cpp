@@ -87,6 +87,8 @@ private:
     std::uintptr_t Address(std::size_t chunk) const { return reinterpret_cast<std::uintptr_t>(chunks_[chunk].base); }
     const Chunk* ChunkOf(const void* p) const {
         const std::uintptr_t b = reinterpret_cast<std::uintptr_t>(p);
+        // Most handles a module passes are of art it has just made, in the chunk being filled.
+        if (!chunks_.empty() && b - Address(chunks_.size() - 1) < kSlotsPerChunk * kSlotBytes) return &chunks_.back();
         // The last chunk whose base is at or below p.
         auto it = std::upper_bound(order_.begin(), order_.end(), b,
                                    [this](std::uintptr_t x, std::size_t c) { return x < Address(c); });
