@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Whole-program benchmark: plotimport (process start to exit, `plotimport FILE -o OUT.svg`) against hp2xx
-# (`hp2xx -q -t -m svg`) on four generated plot files, each pair run side by side, then the interpreter,
+# (`hp2xx -q -t -m svg`) on five generated plot files, each pair run side by side, then the interpreter,
 # import and model benchmarks.
 #
 #   bench/plotimport_whole_program.sh [BUILD_DIR [RUNS]]
@@ -10,14 +10,17 @@
 #
 # Files: 10 MB of polylines (pen-up move, then the other 49 points of the run with the pen down, as PU/PD
 # pairs or as PA after PD), 100 MB of the same, 10 MB of arcs and circles (AA, AR, CI, AT), 10 MB of
-# polyline-encoded runs of 50 points (PE, the first point a pen-up absolute move). Every coordinate lies
-# within 0..40000 plotter units.
+# polyline-encoded runs of 50 points (PE, the first point a pen-up absolute move), and 10 MB of paths of two
+# points (a pen-up move and one pen-down move close by, as cut files made of dots and short strokes hold
+# them), which weighs the cost of a path rather than of a point. Every coordinate lies within 0..40000
+# plotter units.
 #
 # Reported for each file: the median wall time of both programs, their ratio, plotimport's peak resident
 # memory (the largest of its runs) and that per input byte; for the 100 MB file also the slowest of the runs
 # against their median. Targets: plotimport at least 10 times as fast as hp2xx on every file; peak memory at
 # most 3 bytes per input byte plus 20 MB for the polyline files, 8 for PE, 20 for arcs and circles; the
-# slowest 100 MB run within 20 % of the median. The exit status is 1 when a target is missed.
+# slowest 100 MB run within 20 % of the median; the file of short paths is measured without a target. The
+# exit status is 1 when a target is missed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -58,6 +61,10 @@ generate() {
           line = line sprintf("AT%d,%d,%d,%d;", cx + rad * cos(b), cy + rad * sin(b), cx + rad * cos(c), cy + rad * sin(c))
         }
         line = line "\n"
+      } else if (kind == "dots") {   # a pen-up move, then a pen-down move to a point near it: a path of two points
+        x = r(40000); y = r(40000)
+        line = sprintf("PU;PA%d,%d;PD;PA%d,%d;", x, y, x + r(60), y + r(60))
+        if (++run % 8 == 0) line = line "\n"
       } else {
         line = "PE<=" pe(r(40000)) pe(r(40000))
         for (i = 1; i < 50; i++) line = line pe(r(801) - 400) pe(r(801) - 400)
@@ -79,7 +86,7 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] :
 
 failed=0
 printf '%-14s %11s %10s %10s %7s %6s %8s %7s %7s %6s\n' file bytes plotimport hp2xx ratio speed peak_MB B/byte limit memory
-for entry in "polylines10 polylines 10 3" "polylines100 polylines 100 3" "arcs10 arcs 10 20" "pe10 pe 10 8"; do
+for entry in "polylines10 polylines 10 3" "polylines100 polylines 100 3" "arcs10 arcs 10 20" "pe10 pe 10 8" "dots10 dots 10 -"; do
   set -- $entry
   name=$1 kind=$2 megabytes=$3 perbyte=$4
   input=$work/$name.plt
@@ -95,6 +102,10 @@ for entry in "polylines10 polylines 10 3" "polylines100 polylines 100 3" "arcs10
   peak=$(cut -d' ' -f2 "$work/ours" | sort -g | tail -1)
   line=$(awk -v n="$name" -v b="$bytes" -v o="$ours" -v t="$theirs" -v p="$peak" -v l="$perbyte" 'BEGIN {
     ratio = t / (o > 0 ? o : 0.001); mb = p * 1024 / 1e6; per = p * 1024 / b
+    if (l == "-") {   # measured without a target
+      printf "%-14s %11d %9.3fs %9.3fs %6.1fx %6s %8.1f %7.2f %7s %6s", n, b, o, t, ratio, "-", mb, per, "-", "-"
+      exit
+    }
     fast = ratio >= 10; small = p * 1024 <= l * b + 20e6
     printf "%-14s %11d %9.3fs %9.3fs %6.1fx %6s %8.1f %7.2f %7s %6s", n, b, o, t, ratio, fast ? "ok" : "MISSED", mb, per, l "+20MB", small ? "ok" : "MISSED"
   }')
