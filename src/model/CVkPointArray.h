@@ -80,11 +80,18 @@ public:
         data_[size_++] = copy;
     }
     // Appends `count` records at once: one growth at most and one copy. The records must not lie in this
-    // array (they would move when it grows).
+    // array (they would move when it grows). Later appends grow it as push_back does.
     void append(const T* records, std::size_t count) {
         if (count == 0) return;
         if (count > kLimit - size_) throw std::bad_alloc();
-        if (size_ + count > capacity_) Grow(size_ + count);
+        if (size_ + count > capacity_) {
+            // A first run is most often the whole component: it gets exactly its room, which a completed
+            // component then has no spare of to give back.
+            if (capacity_ == 0)
+                Resize(count);
+            else
+                Grow(size_ + count);
+        }
         std::memcpy(data_ + size_, records, count * sizeof(T));
         size_ += count;
     }
