@@ -17,56 +17,50 @@
 #include <mutex>
 #include <thread>
 
+#include "Sanitizers.h"
+
+#if defined(__linux__) && defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
+#define PLOTIMPORT_MAPS_AHEAD 1
+#else
+#define PLOTIMPORT_MAPS_AHEAD 0
+#endif
+
 namespace plotimport {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
-#if defined(__linux__) && defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
-constexpr bool kPlatform = true;
-#else
-constexpr bool kPlatform = false;
-#endif
-
 // Inputs below this gain nothing worth a thread.
 constexpr std::uint64_t kMinimumInput = std::uint64_t{1} << 20;
-// How much more the heap grows by than asked, and so at most how far the mapping runs ahead of the use.
-constexpr int kGrowth = 2 << 20;
 // How much is mapped in one call, and how long the thread waits when the heap has not grown.
 constexpr std::uintptr_t kStep = std::uintptr_t{1} << 20;
 constexpr auto kIdle = std::chrono::microseconds(200);
 constexpr std::uintptr_t kPage = 4096;
 
-std::uintptr_t ProgramBreak() {
-#if defined(__linux__) && defined(__GLIBC__)
-    return static_cast<std::uintptr_t>(syscall(SYS_brk, 0));
-#else
-    return 0;
-#endif
+#if PLOTIMPORT_MAPS_AHEAD
+// How much more the heap grows by than asked, and so at most how far the mapping runs ahead of the use.
+constexpr int kGrowth = 2 << 20;
+
+std::uintptr_t ProgramBreak() { return static_cast<std::uintptr_t>(syscall(SYS_brk, 0)); }
+
+// Maps [from, from + bytes) of the heap; false when the system has no such call. A stretch the heap has
+// already given back fails with ENOMEM and is passed over.
+bool MapAhead(std::uintptr_t from, std::uintptr_t bytes) {
+    return madvise(reinterpret_cast<void*>(from), bytes, MADV_POPULATE_WRITE) == 0 || errno != EINVAL;
 }
 
-// Maps [from, from + bytes) of the heap; false when the system has no such call.
-bool MapAhead(std::uintptr_t from, std::uintptr_t bytes) {
-#if defined(__linux__) && defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
-    // A stretch the heap has already given back fails with ENOMEM and is passed over.
-    return madvise(reinterpret_cast<void*>(from), bytes, MADV_POPULATE_WRITE) == 0 || errno != EINVAL;
-#else
-    (void)from;
-    (void)bytes;
-    return false;
-#endif
+// The kernel knows the call (Linux 5.14 on): asked about no pages at all, it answers without doing anything.
+bool KernelMapsAhead() {
+    static const bool known = madvise(reinterpret_cast<void*>(ProgramBreak() & ~(kPage - 1)), 0, MADV_POPULATE_WRITE) == 0;
+    return known;
 }
+
+bool GrowHeapInSteps() { return mallopt(M_TOP_PAD, kGrowth) != 0; }
+#else
+std::uintptr_t ProgramBreak() { return 0; }
+bool MapAhead(std::uintptr_t, std::uintptr_t) { return false; }
+bool KernelMapsAhead() { return false; }
+bool GrowHeapInSteps() { return false; }
+#endif
 
 }  // namespace
 
@@ -97,25 +91,13 @@ struct HeapPrefault::Worker {
     }
 };
 
-// The kernel knows the call (Linux 5.14 on): asked about no pages at all, it answers without doing anything.
-bool KernelMapsAhead() {
-#if defined(__linux__) && defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
-    static const bool known = madvise(reinterpret_cast<void*>(ProgramBreak() & ~(kPage - 1)), 0, MADV_POPULATE_WRITE) == 0;
-    return known;
-#else
-    return false;
-#endif
-}
-
 bool HeapPrefault::Available() {
-    return kPlatform && !kSanitized && std::thread::hardware_concurrency() >= 2 && KernelMapsAhead();
+    return !kSanitizedBuild && std::thread::hardware_concurrency() >= 2 && KernelMapsAhead();
 }
 
 HeapPrefault::HeapPrefault(std::uint64_t inputBytes) {
     if (inputBytes < kMinimumInput || !Available()) return;
-#if defined(__linux__) && defined(__GLIBC__)
-    if (mallopt(M_TOP_PAD, kGrowth) == 0) return;
-#endif
+    if (!GrowHeapInSteps()) return;
     worker_ = std::make_unique<Worker>();
     try {
         worker_->thread = std::thread([w = worker_.get(), start = ProgramBreak()] { w->Run(start); });

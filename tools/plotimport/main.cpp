@@ -19,6 +19,7 @@
 #include "Options.h"
 #include "OutputFile.h"
 #include "Report.h"
+#include "Sanitizers.h"
 #include "StandardInput.h"
 #include "Stats.h"
 #include "SvgWriter.h"
@@ -31,18 +32,8 @@ constexpr int kExitUsage = 2;
 
 // Whether the program may end without tearing down what it built. Sanitizer builds tear down as usual, so
 // that the leak check sees everything released; optimised builds leave the memory to the system.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kLeaveMemoryToTheSystem = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-constexpr bool kLeaveMemoryToTheSystem = false;
-#elif defined(NDEBUG)
-constexpr bool kLeaveMemoryToTheSystem = true;
-#else
-constexpr bool kLeaveMemoryToTheSystem = false;
-#endif
-#elif defined(NDEBUG)
-constexpr bool kLeaveMemoryToTheSystem = true;
+#ifdef NDEBUG
+constexpr bool kLeaveMemoryToTheSystem = !plotimport::kSanitizedBuild;
 #else
 constexpr bool kLeaveMemoryToTheSystem = false;
 #endif
