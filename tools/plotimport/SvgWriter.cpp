@@ -38,7 +38,10 @@ constexpr std::size_t kCacheAnchors = 1 << 16;
 // than formatting alone. So each block of work reports how often the cache answered, and a worker whose last
 // block found fewer than half of its numbers formats the next blocks directly, trying the cache again on
 // every eighth block in case the drawing changes. Which numbers the cache answers never changes the text.
-class NumberCache {
+//
+// The counters change with every number, so each worker's cache sits on cache lines of its own: sharing one
+// with a neighbour's counters costs more than the look-up saves.
+class alignas(64) NumberCache {
 public:
     NumberCache() : entries_(new Entry[kEntries]) {
         for (std::size_t i = 0; i < kEntries; ++i) entries_[i].bits = kEmpty;
