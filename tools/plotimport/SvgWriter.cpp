@@ -673,12 +673,15 @@ bool WriteSvg(const Drawing& drawing, std::FILE* out, const SvgOptions& options)
     const std::vector<GroupRun> runs = GroupRuns(drawing, inkscape, takenIds);
     std::vector<Text> text(pipeline.Slots());
     std::vector<StyleText> style(pipeline.Workers());
-    // A cache pays for its megabyte only on a large drawing.
-    std::vector<NumberCache> caches(totalAnchors >= kCacheAnchors ? pipeline.Workers() : 0);
+    // A cache pays for its megabyte only on a large drawing. Each worker makes its own when it starts, so
+    // that filling the megabytes is spread over the workers rather than done by this thread up front.
+    const bool cached = totalAnchors >= kCacheAnchors;
+    std::vector<std::unique_ptr<NumberCache>> caches(pipeline.Workers());
     auto produce = [&](std::size_t k, std::size_t slot, unsigned t) {
         Text& s = text[slot];
         s.Clear();
-        NumberCache* cache = caches.empty() || !caches[t].WorthTrying() ? nullptr : &caches[t];
+        if (cached && caches[t] == nullptr) caches[t] = std::make_unique<NumberCache>();
+        NumberCache* cache = cached && caches[t]->WorthTrying() ? caches[t].get() : nullptr;
         s.UseCache(cache);
         DrawnPath& path = scratch[t];
         // The first run that ends after this block's first path.
