@@ -17,8 +17,11 @@ namespace plotimport {
 
 namespace {
 
-// About this many anchors go into one block of work (a megabyte or two of text).
+// About this many anchors go into one block of work (a megabyte or two of text). Nothing can be written
+// before the first block is formatted, so the first blocks are smaller, from kFirstBlockAnchors, each twice
+// the one before: the writing starts sooner, while the later blocks are already in work.
 constexpr std::size_t kBlockAnchors = 1 << 16;
+constexpr std::size_t kFirstBlockAnchors = 1 << 12;
 // Below this many anchors one thread is quicker than starting others.
 constexpr std::size_t kParallelAnchors = 1 << 17;
 constexpr unsigned kMaxThreads = 8;
@@ -545,18 +548,20 @@ std::vector<GroupRun> GroupRuns(const Drawing& drawing, bool inkscape, std::vect
     return runs;
 }
 
-// Consecutive runs of paths of about kBlockAnchors anchors each: [starts[k], starts[k + 1]).
+// Consecutive runs of paths of about kBlockAnchors anchors each, the first ones smaller: [starts[k],
+// starts[k + 1]).
 std::vector<std::size_t> Blocks(const Drawing& drawing, std::size_t& totalAnchors) {
     std::vector<std::size_t> starts{0};
-    std::size_t inBlock = 0;
+    std::size_t inBlock = 0, blockAnchors = kFirstBlockAnchors;
     totalAnchors = 0;
     for (std::size_t i = 0; i < drawing.PathCount(); ++i) {
         const std::size_t n = drawing.AnchorCount(i);
         totalAnchors += n;
         inBlock += n;
-        if (inBlock >= kBlockAnchors) {
+        if (inBlock >= blockAnchors) {
             starts.push_back(i + 1);
             inBlock = 0;
+            blockAnchors = std::min(2 * blockAnchors, kBlockAnchors);
         }
     }
     if (starts.back() != drawing.PathCount()) starts.push_back(drawing.PathCount());
