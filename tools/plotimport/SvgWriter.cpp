@@ -594,7 +594,12 @@ bool WriteSvg(const Drawing& drawing, std::FILE* out, const SvgOptions& options)
     const std::vector<std::size_t> starts = Blocks(drawing, totalAnchors);
     const std::size_t blocks = starts.size() - 1;
     BlockPipeline pipeline(ThreadsFor(totalAnchors, options.threads));
-    std::vector<DrawnPath> scratch(pipeline.Workers());
+    // What each worker changes with every path, on cache lines of its own.
+    struct alignas(64) WorkerState {
+        DrawnPath path;
+        StyleText style;
+    };
+    std::vector<WorkerState> workers(pipeline.Workers());
 
     // First pass: the bounds of the art and the widest stroke.
     std::vector<std::optional<Bounds>> blockBounds(blocks);
@@ -604,19 +609,25 @@ bool WriteSvg(const Drawing& drawing, std::FILE* out, const SvgOptions& options)
     pipeline.Run(
         blocks,
         [&](std::size_t k, std::size_t, unsigned t) {
+            // Gathered here and stored once: the neighbouring blocks' results share cache lines with these,
+            // and other workers are writing them.
+            std::optional<Bounds> bounds;
+            double widestHere = 0.0;
             for (std::size_t i = starts[k]; i < starts[k + 1]; ++i) {
-                DrawnPath& path = scratch[t];
+                DrawnPath& path = workers[t].path;
                 const SinglePrecisionPoints stored = drawing.StoredPoints(i);
                 if (stored.anchors != nullptr) {
                     drawing.FillStyle(i, path);
-                    Unite(blockBounds[k], stored.handles == nullptr ? CornerBounds(stored.anchors, stored.count)
-                                                                    : BoundsOf(StoredAnchors{stored}, path.closed));
+                    Unite(bounds, stored.handles == nullptr ? CornerBounds(stored.anchors, stored.count)
+                                                            : BoundsOf(StoredAnchors{stored}, path.closed));
                 } else {
                     drawing.FillPath(i, path);
-                    Unite(blockBounds[k], PathBounds(path));
+                    Unite(bounds, PathBounds(path));
                 }
-                if (path.stroke.on) blockWidest[k] = std::max(blockWidest[k], path.strokeWidth);
+                if (path.stroke.on) widestHere = std::max(widestHere, path.strokeWidth);
             }
+            blockBounds[k] = bounds;
+            blockWidest[k] = widestHere;
         },
         [&](std::size_t k, std::size_t) {
             Unite(art, blockBounds[k]);
@@ -677,7 +688,6 @@ bool WriteSvg(const Drawing& drawing, std::FILE* out, const SvgOptions& options)
     // Second pass: the paths, block by block in order, within the tags of their named groups.
     const std::vector<GroupRun> runs = GroupRuns(drawing, inkscape, takenIds);
     std::vector<Text> text(pipeline.Slots());
-    std::vector<StyleText> style(pipeline.Workers());
     // A cache pays for its megabyte only on a large drawing. Each worker makes its own when it starts, so
     // that filling the megabytes is spread over the workers rather than done by this thread up front.
     const bool cached = totalAnchors >= kCacheAnchors;
@@ -688,7 +698,8 @@ bool WriteSvg(const Drawing& drawing, std::FILE* out, const SvgOptions& options)
         if (cached && caches[t] == nullptr) caches[t] = std::make_unique<NumberCache>();
         NumberCache* cache = cached && caches[t]->WorthTrying() ? caches[t].get() : nullptr;
         s.UseCache(cache);
-        DrawnPath& path = scratch[t];
+        DrawnPath& path = workers[t].path;
+        StyleText& style = workers[t].style;
         // The first run that ends after this block's first path.
         auto run = std::upper_bound(runs.begin(), runs.end(), starts[k],
                                     [](std::size_t i, const GroupRun& r) { return i < r.end; });
@@ -698,15 +709,15 @@ bool WriteSvg(const Drawing& drawing, std::FILE* out, const SvgOptions& options)
             if (stored.anchors != nullptr) {
                 drawing.FillStyle(i, path);
                 if (inkscape)
-                    PutPath<MillimetrePoints>(s, StoredAnchors{stored}, path, style[t], true);
+                    PutPath<MillimetrePoints>(s, StoredAnchors{stored}, path, style, true);
                 else
-                    PutPath<PlainPoints>(s, StoredAnchors{stored}, path, style[t], false);
+                    PutPath<PlainPoints>(s, StoredAnchors{stored}, path, style, false);
             } else {
                 drawing.FillPath(i, path);
                 if (inkscape)
-                    PutPath<MillimetrePoints>(s, FilledAnchors{path.anchors}, path, style[t], true);
+                    PutPath<MillimetrePoints>(s, FilledAnchors{path.anchors}, path, style, true);
                 else
-                    PutPath<PlainPoints>(s, FilledAnchors{path.anchors}, path, style[t], false);
+                    PutPath<PlainPoints>(s, FilledAnchors{path.anchors}, path, style, false);
             }
             if (run != runs.end() && run->end == i + 1) {
                 s.Append("</g>\n");
