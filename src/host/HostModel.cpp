@@ -1,8 +1,6 @@
 // Art trees, bounds and transforms of the stand-in host.
 #include "host/HostModel.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -10,6 +8,8 @@
 #include <cstring>
 #include <limits>
 #include <new>
+
+#include "host/StorageBlocks.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -24,16 +24,23 @@ namespace vkhost {
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // The host's art slots. Arts are allocated from chunks of equal slots, and each chunk marks which of its
 // slots hold an art, so a handle is checked by finding its chunk (a binary search over a few chunk addresses)
 // and reading one bit: nothing is kept per art beyond that bit. Freed slots are reused before a chunk is
 // added. Chunks are never given back (the slots of destroyed arts wait for the next ones); the pool is reached
 // from a global pointer and never destroyed, so that an art destroyed during the program's own teardown still
-// finds it, and the leak check sees its chunks as still reachable.
+// finds it. A chunk is a storage block; in sanitizer builds it comes from the general heap instead, where the
+// leak check sees it as still reachable and looks inside it for what the arts own.
 class ArtSlots {
 public:
-    static constexpr std::size_t kSlotsPerChunk = 4096;
     static constexpr std::size_t kSlotBytes = (sizeof(Art) + alignof(Art) - 1) / alignof(Art) * alignof(Art);
+    static constexpr std::size_t kSlotsPerChunk = kStorageBlockBytes / kSlotBytes / 64 * 64;
 
     void* Allocate() {
         if (!free_.empty()) {
@@ -75,7 +82,9 @@ private:
 
     void AddChunk() {
         Chunk chunk{};
-        chunk.base = static_cast<unsigned char*>(::operator new(kSlotsPerChunk * kSlotBytes));
+        // Its pages are mapped as the slots reach them, unless a block mapped ahead was waiting.
+        chunk.base = static_cast<unsigned char*>(kSanitized ? ::operator new(kStorageBlockBytes)
+                                                            : TakeStorageBlock(false));
         chunks_.push_back(chunk);
         // Allocate fills the chunk added last; the search goes through order_, the chunks by address.
         const std::size_t added = chunks_.size() - 1;
@@ -151,7 +160,7 @@ bool Same(StoredPoint a, StoredPoint b) { return std::memcmp(&a, &b, sizeof a) =
 // the general allocator.
 class SegmentHeap {
 public:
-    static constexpr std::size_t kBlock = std::size_t{1} << 20;
+    static constexpr std::size_t kBlock = kStorageBlockBytes;
     static constexpr std::size_t kLarge = kBlock / 4;
 
     void* Allocate(std::size_t bytes) {
@@ -177,7 +186,7 @@ public:
         if (block == current_) {
             block->used = sizeof(Block);
         } else {
-            munmap(block, kBlock);
+            ReleaseStorageBlock(block);
         }
     }
     // A run of oldBytes becomes one of newBytes holding the same first bytes.
@@ -200,11 +209,7 @@ public:
     }
 
 private:
-#if defined(__SANITIZE_ADDRESS__)
-    static constexpr bool kGeneral = true;
-#else
-    static constexpr bool kGeneral = false;
-#endif
+    static constexpr bool kGeneral = kSanitized;
     struct alignas(16) Block {
         std::size_t used;  // bytes carved, this header included
         std::size_t live;  // bytes of runs still in use
@@ -219,20 +224,12 @@ private:
     }
     // A block aligned to its size, so that a run finds its block by masking its address.
     void NewBlock() {
-        void* area = mmap(nullptr, 2 * kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (area == MAP_FAILED) throw std::bad_alloc();
-        const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(area);
-        const std::uintptr_t aligned = (start + kBlock - 1) & ~(kBlock - 1);
-        if (aligned > start) munmap(area, aligned - start);
-        if (aligned + kBlock < start + 2 * kBlock) munmap(reinterpret_cast<void*>(aligned + kBlock), start + kBlock - aligned);
-#ifdef MADV_POPULATE_WRITE
         // The block is filled from its start with no gap, so all of it is mapped in one call: far cheaper
-        // than a fault on every page as the runs reach it. A kernel without the call maps it page by page.
-        madvise(reinterpret_cast<void*>(aligned), kBlock, MADV_POPULATE_WRITE);
-#endif
+        // than a fault on every page as the runs reach it.
+        void* block = TakeStorageBlock(true);
         // The block being left stays until its last run is released; an empty one goes now.
-        if (current_ != nullptr && current_->live == 0) munmap(current_, kBlock);
-        current_ = reinterpret_cast<Block*>(aligned);
+        if (current_ != nullptr && current_->live == 0) ReleaseStorageBlock(current_);
+        current_ = static_cast<Block*>(block);
         current_->used = sizeof(Block);
         current_->live = 0;
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -61,6 +62,21 @@ TEST(HeapPrefault, AllocationsKeepWhatTheyHoldWhileTheHeapIsMapped) {
             if (blocks[k][b] != filledFor[k]) FAIL() << "block " << k << " changed at byte " << b;
         std::free(blocks[k]);
     }
+}
+
+TEST(HeapPrefault, TheThreadDoesTheWorkItIsGivenUntilStopped) {
+    if (!plotimport::HeapPrefault::Available()) GTEST_SKIP() << "no heap prefault on this platform";
+    // The work reports something done for its first five calls, nothing after; the thread keeps calling it
+    // (again each time it wakes) until it is stopped, and never after.
+    std::atomic<int> calls{0};
+    plotimport::HeapPrefault prefault(kLargeInput, [&] { return ++calls <= 5; });
+    ASSERT_TRUE(prefault.Running());
+    for (int wait = 0; wait < 400 && calls.load() <= 6; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    prefault.Stop();
+    const int stopped = calls.load();
+    EXPECT_GT(stopped, 6) << "the work was not taken up again after it had nothing to do";
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(calls.load(), stopped);
 }
 
 #if defined(__linux__)

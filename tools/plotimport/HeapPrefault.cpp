@@ -69,6 +69,7 @@ struct HeapPrefault::Worker {
     std::condition_variable wake;
     bool stop = false;
     std::thread thread;
+    std::function<bool()> alsoAhead;
 
     // From the break as it was when the import began, whenever the thread gets going.
     void Run(std::uintptr_t start) {
@@ -85,6 +86,7 @@ struct HeapPrefault::Worker {
                 mapped += bytes;
                 more = top > mapped;
             }
+            if (alsoAhead && alsoAhead()) more = true;
             lock.lock();
             if (!more) wake.wait_for(lock, kIdle, [&] { return stop; });
         }
@@ -95,10 +97,11 @@ bool HeapPrefault::Available() {
     return !kSanitizedBuild && std::thread::hardware_concurrency() >= 2 && KernelMapsAhead();
 }
 
-HeapPrefault::HeapPrefault(std::uint64_t inputBytes) {
+HeapPrefault::HeapPrefault(std::uint64_t inputBytes, std::function<bool()> alsoAhead) {
     if (inputBytes < kMinimumInput || !Available()) return;
     if (!GrowHeapInSteps()) return;
     worker_ = std::make_unique<Worker>();
+    worker_->alsoAhead = std::move(alsoAhead);
     try {
         worker_->thread = std::thread([w = worker_.get(), start = ProgramBreak()] { w->Run(start); });
     } catch (...) {

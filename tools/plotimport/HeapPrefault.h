@@ -7,18 +7,24 @@
 //
 // Only where the C library's heap and the system call exist (glibc on Linux), with a second processor to
 // run on, and not in sanitizer builds, whose allocator keeps no such heap. Elsewhere it does nothing.
+//
+// The thread may be given more of the same work: memory the import is about to use that is not in the heap
+// (the host's storage blocks). It calls `alsoAhead` between its steps, as long as that reports it mapped
+// something, and takes it up again whenever it wakes.
 #ifndef PLOTIMPORT_HEAPPREFAULT_H
 #define PLOTIMPORT_HEAPPREFAULT_H
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace plotimport {
 
 class HeapPrefault {
 public:
-    // Starts for an input of `inputBytes` when that is large enough to gain from it.
-    explicit HeapPrefault(std::uint64_t inputBytes);
+    // Starts for an input of `inputBytes` when that is large enough to gain from it. `alsoAhead` maps one
+    // more piece of memory ahead and says whether it did; it runs on the thread.
+    explicit HeapPrefault(std::uint64_t inputBytes, std::function<bool()> alsoAhead = {});
     ~HeapPrefault();  // Stop()
     HeapPrefault(const HeapPrefault&) = delete;
     HeapPrefault& operator=(const HeapPrefault&) = delete;

@@ -23,12 +23,16 @@
 #include "StandardInput.h"
 #include "Stats.h"
 #include "SvgWriter.h"
+#include "host/StorageBlocks.h"
 
 namespace {
 
 constexpr int kExitImported = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
+
+// Storage blocks of the host kept mapped ahead of the drawing: a megabyte each.
+constexpr std::size_t kStorageBlocksAhead = 1;
 
 // Whether the program may end without tearing down what it built. Sanitizer builds tear down as usual, so
 // that the leak check sees everything released; optimised builds leave the memory to the system.
@@ -103,10 +107,14 @@ int main(int argc, char** argv) {
     const ModuleFile module(ModulePath());
     ImportSession session(module);
     struct stat input {};
-    HeapPrefault prefault(stat(request.input.c_str(), &input) == 0 ? static_cast<std::uint64_t>(input.st_size) : 0);
+    // Besides the heap, the thread keeps a few of the host's storage blocks mapped for the drawing.
+    HeapPrefault prefault(stat(request.input.c_str(), &input) == 0 ? static_cast<std::uint64_t>(input.st_size) : 0,
+                          [] { return vkhost::MapStorageBlockAhead(kStorageBlocksAhead); });
     const ImportOutcome outcome = session.Run(request);
-    // The import and the drawing are done; the writer's threads need the processors.
+    // The import and the drawing are done; the writer's threads need the processors, and the blocks still in
+    // reserve would only add to the writer's peak.
     prefault.Stop();
+    vkhost::ReleaseStorageReserve();
     const VKIMPORTREPORT* report = outcome.report ? &*outcome.report : nullptr;
     if (!outcome.ok) {
         // The failure comes first; a file that was read and drew nothing gets its reason (a missing or empty
