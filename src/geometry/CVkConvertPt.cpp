@@ -24,6 +24,15 @@ inline double RoundToGrid(double v) {
     return v;
 }
 
+// Rounding a value that is on the grid already gives it back while |v| stays below this bound: a grid value is
+// the double nearest n / 1000 for a whole n, and with |n| below 2^49 the rounding errors of (v + 0.0005) *
+// 1000 stay far below the 0.5 that separates it from n + 0.5, so the floor (or the ceiling) is n again and
+// the quotient the same double. Beyond it the rounding is done again.
+constexpr double kGridStableLimit = 562949953421312.0 / 1000.0;  // 2^49 / 1000
+
+// RoundToGrid of a value RoundToGrid made.
+inline double RoundGridValue(double v) { return std::fabs(v) < kGridStableLimit ? v : RoundToGrid(v); }
+
 // The grid step of mode 0 flattening.
 constexpr double kGridStep = 0.01;
 
@@ -178,13 +187,15 @@ int ArcPieces(double sweep) {
 
 std::size_t ArcCurveCount(const VKARCPOINT& arc) { return static_cast<std::size_t>(ArcPieces(DrawnSweep(arc))) + 1; }
 
+void WriteArcCurves(const VKARCPOINT& arc, VKCURVEPOINT* out) { WriteArcCurves(arc, out, ArcCurveCount(arc)); }
+
 // An arc of |sweep| degrees in n pieces of at most 60 degrees. The nodes lie on the circle, rounded to the
 // 0.001 grid (the first and last are the arc's own start and end); each piece's handles lie on the tangents
 // at distance k = tan(theta / 4) * 4r / 3, the cubic that matches a circular arc of angle theta at its ends
 // and its midpoint. The nodes are written straight into the records, so a conversion allocates nothing.
-void WriteArcCurves(const VKARCPOINT& arc, VKCURVEPOINT* out) {
+void WriteArcCurves(const VKARCPOINT& arc, VKCURVEPOINT* out, std::size_t count) {
     const double sweep = DrawnSweep(arc);
-    const int pieces = ArcPieces(sweep);
+    const int pieces = static_cast<int>(count) - 1;
 
     const Point start = ToPoint(arc.start), end = ToPoint(arc.end), centre = ToPoint(arc.center);
     const double r = Distance(start, centre);
@@ -205,23 +216,28 @@ void WriteArcCurves(const VKARCPOINT& arc, VKCURVEPOINT* out) {
     }
     out[pieces].p1 = {RoundToGrid(end.x), RoundToGrid(end.y)};  // with no pieces this is the only node
 
+    // Every point of a record is rounded to the grid; the node was rounded once already, and rounding it
+    // again mostly gives it back (RoundGridValue).
     const double k = std::tan(theta / 4.0) * 4.0 * r / 3.0;
     for (int i = 0; i <= pieces; ++i) {
+        const VKPOINT node = out[i].p1;
+        VKPOINT in{}, outHandle{};
+        ArcHandles(Point{node.x, node.y}, centre, k, ccw, in, outHandle);
+        const VKPOINT anchor{RoundGridValue(node.x), RoundGridValue(node.y)};
         VKCURVEPOINT p = Record(kBezierRecord);
-        p.p1 = out[i].p1;
+        p.p1 = anchor;
         // The ends keep their anchor as their outer handle.
-        ArcHandles(Point{p.p1.x, p.p1.y}, centre, k, ccw, p.p2, p.p3);
-        if (i == 0) p.p2 = p.p1;
-        if (i == pieces) p.p3 = p.p1;
-        for (VKPOINT* q : {&p.p1, &p.p2, &p.p3}) *q = {RoundToGrid(q->x), RoundToGrid(q->y)};
+        p.p2 = i == 0 ? anchor : VKPOINT{RoundToGrid(in.x), RoundToGrid(in.y)};
+        p.p3 = i == pieces ? anchor : VKPOINT{RoundToGrid(outHandle.x), RoundToGrid(outHandle.y)};
         out[i] = p;
     }
 }
 
 void CVkConvertPt::ArcToCurves(const VKARCPOINT& arc) {
     const std::size_t first = points_.size();
-    points_.resize(first + ArcCurveCount(arc));
-    WriteArcCurves(arc, points_.data() + first);
+    const std::size_t count = ArcCurveCount(arc);
+    points_.resize(first + count);
+    WriteArcCurves(arc, points_.data() + first, count);
 }
 
 }  // namespace vk::geom

@@ -85,6 +85,8 @@ private:
 std::size_t ArcCurveCount(const VKARCPOINT& arc);
 // Writes those records to out, which has room for ArcCurveCount(arc) of them.
 void WriteArcCurves(const VKARCPOINT& arc, VKCURVEPOINT* out);
+// The same for a caller that has the count from ArcCurveCount(arc) already.
+void WriteArcCurves(const VKARCPOINT& arc, VKCURVEPOINT* out, std::size_t count);
 
 // Frees an array made by CVkConvertPt::ReleaseArray.
 void ReleaseCurveArray(VKCURVEPOINT* points);

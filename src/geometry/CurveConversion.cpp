@@ -13,7 +13,7 @@ extern "C" unsigned long VkViArcToCurves(const VKARCPOINT* arc, VKCURVEPOINT** o
     return vk::Guarded([&] {
         const std::size_t n = vk::geom::ArcCurveCount(*arc);
         auto* array = new VKCURVEPOINT[n];
-        vk::geom::WriteArcCurves(*arc, array);
+        vk::geom::WriteArcCurves(*arc, array, n);
         *out = array;
         *count = static_cast<int>(n);
     });

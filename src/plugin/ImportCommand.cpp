@@ -124,7 +124,7 @@ public:
             if (large_.size() < count) large_.resize(count);
             out = large_.data();
         }
-        vk::geom::WriteArcCurves(arc, out);
+        vk::geom::WriteArcCurves(arc, out, count);
         return out;
     }
 

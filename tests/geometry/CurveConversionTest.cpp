@@ -4,9 +4,13 @@
 #include <vk/VkVi.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
+
+#include "geometry/CVkConvertPt.h"
 
 namespace {
 
@@ -168,6 +172,32 @@ TEST(Round3, NodesLieOnTheThousandthGrid) {
         EXPECT_DOUBLE_EQ(curve[0].p1.y, c.roundedStart.y);
         EXPECT_DOUBLE_EQ(curve[1].p1.x, c.roundedEnd.x);
         EXPECT_DOUBLE_EQ(curve[1].p1.y, c.roundedEnd.y);
+    }
+}
+
+// The arc conversion rounds each node once and takes it as already rounded from then on: rounding a value on
+// the grid must give back the same double, up to 2^49 / 1000.
+TEST(Round3, RoundingAGridValueGivesItBack) {
+    using vk::geom::CVkConvertPt;
+    const double bound = 562949953421312.0 / 1000.0;
+    std::vector<double> values = {0.0, -0.0, 0.0005, -0.0005, 0.0015, 2.5005, -2.5005, 1e6 + 0.0005, bound * 0.999};
+    for (double v : {0.0005, 2.5005, 123456.7895, 9.9995e9, 5.6e11})
+        for (double w : {v, -v}) {
+            values.push_back(std::nextafter(w, 0.0));
+            values.push_back(std::nextafter(w, 2 * w));
+        }
+    std::uint64_t state = 20241224;
+    for (int i = 0; i < 200000; ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        const double unit = static_cast<double>(state >> 11) / 9007199254740992.0;  // [0, 1)
+        const double magnitude = std::pow(10.0, -4 + 15.7 * static_cast<double>(i % 97) / 96);
+        values.push_back((i % 2 ? -1 : 1) * unit * magnitude);
+    }
+    for (double v : values) {
+        const double once = CVkConvertPt::Round3(v);
+        if (!(std::fabs(once) < bound)) continue;
+        const double twice = CVkConvertPt::Round3(once);
+        ASSERT_EQ(std::memcmp(&once, &twice, sizeof once), 0) << "v = " << v << ": " << once << " became " << twice;
     }
 }
 
