@@ -67,6 +67,10 @@ int main(int argc, char** argv) {
     // mapped, rather than in heaps of their own, so the peak stays where the drawing left it without handing
     // the memory back to the system first. The threads allocate a few blocks each: sharing costs nothing.
     mallopt(M_ARENA_MAX, 1);
+    // Blocks of up to 32 MiB from the heap too, not mapped on their own: freeing the VIF document's large
+    // blocks then costs no unmapping, and the writer's buffers take their pages, already mapped, instead
+    // of mapping fresh ones.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
 #endif
     const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
     if (parsed.action == ParsedCommandLine::Action::kHelp ||
