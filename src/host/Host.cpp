@@ -15,8 +15,6 @@ namespace vkhost {
 
 namespace {
 
-Host* gCurrent = nullptr;
-
 constexpr std::uint32_t kPropertyListResource = 16000;
 constexpr std::uint32_t kKindPlugIn = vkplatform::ResourceType("SPEA");
 constexpr std::uint32_t kVendorHost = vkplatform::ResourceType("ADBE");
@@ -59,8 +57,8 @@ std::optional<PluginProperties> ParsePluginProperties(const std::vector<std::uin
 }
 
 Host::Host() {
-    if (gCurrent != nullptr) throw HostError("only one host may exist at a time");
-    gCurrent = this;
+    if (current_ != nullptr) throw HostError("only one host may exist at a time");
+    current_ = this;
     mainWindow_.title = "Host";
     locales_[kLocaleFormats] = "en_US";
     locales_[kLocaleInterface] = "en_US";
@@ -77,10 +75,9 @@ Host::~Host() {
     for (FilePath* p : filePaths_) delete p;
     for (UnicodeString* s : strings_) delete s;
     for (void* b : blocks_) std::free(b);
-    gCurrent = nullptr;
+    current_ = nullptr;
 }
 
-Host* Host::Current() { return gCurrent; }
 
 Document& Host::NewDocument(const std::string& filePath) {
     BeginCommand();
@@ -319,9 +316,7 @@ HostErr Host::ReleaseSuite(const char* name, std::int32_t version) {
     return kNoErr;
 }
 
-HostErr Host::InjectedFailure(const char* operation) const {
-    // Asked once for every segment of an import: no lookup, and no key string made, while nothing fails.
-    if (failures_.empty() && actions_.empty()) return kNoErr;
+HostErr Host::InjectedFailureOrAction(const char* operation) const {
     if (auto action = actions_.find(std::string_view(operation)); action != actions_.end()) action->second();
     auto it = failures_.find(std::string_view(operation));
     return it == failures_.end() ? kNoErr : it->second;

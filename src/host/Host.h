@@ -101,7 +101,7 @@ public:
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
-    static Host* Current();
+    static Host* Current() { return current_; }
 
     // ---- documents ----
     // A new current document with one editable, visible layer "Layer 1".
@@ -187,7 +187,11 @@ public:
     }
     void ClearActions() { actions_.clear(); }
     // Runs the action set for that operation, then answers the failure injected into it (kNoErr for none).
-    HostErr InjectedFailure(const char* operation) const;
+    // Asked once for every host call of an import: inline, and nothing more than two tests while nothing is
+    // injected.
+    HostErr InjectedFailure(const char* operation) const {
+        return failures_.empty() && actions_.empty() ? kNoErr : InjectedFailureOrAction(operation);
+    }
     // Suites acquired and not yet released, over all names.
     int OutstandingSuites() const;
     // Host objects handed to modules and not yet released: file paths, strings, blocks.
@@ -255,6 +259,8 @@ private:
     std::vector<std::unique_ptr<PluginEntry>> plugins_;
     std::vector<SuiteEntry> suites_;
     std::set<std::string> withheld_;
+    HostErr InjectedFailureOrAction(const char* operation) const;
+    static inline Host* current_ = nullptr;
     std::map<std::string, HostErr, std::less<>> failures_;
     std::map<std::string, std::function<void()>, std::less<>> actions_;
     std::map<std::pair<std::string, std::int32_t>, int> acquired_;
