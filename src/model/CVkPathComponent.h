@@ -124,13 +124,13 @@ public:
     unsigned long EraseArcPoint(long index);                       // (5,6) outside the records
     void ShrinkToFit() noexcept { points_.shrink_to_fit(); }
 
-    const CVkPointArray<VKARCPOINT, 1>& Points() const { return points_; }
+    const CVkPointArray<VKARCPOINT, 1, 1>& Points() const { return points_; }
 
 private:
     CVkArc(const CVkArc& source) = default;
     // An arc component usually holds a single record (lines between arcs go into Bezier components), so
-    // its first block holds one.
-    CVkPointArray<VKARCPOINT, 1> points_;
+    // it holds one inside itself.
+    CVkPointArray<VKARCPOINT, 1, 1> points_;
 };
 
 // No operation of the document API adds spline points; a copy carries its source's points, and code of the

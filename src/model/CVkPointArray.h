@@ -11,6 +11,10 @@
 // there, so a typical polyline run of a few dozen points costs one regrowth instead of a chain of doublings
 // from 4. A component whose run is complete gives the spare room back with shrink_to_fit, which the allocator
 // does in place. A copy or an assignment takes exactly the room it needs.
+//
+// An array may hold its first InlineCapacity records inside itself: a component that never holds more (an arc
+// component most often holds one record) then costs no block of its own, neither when it is made nor when
+// the drawing is freed. Beyond that the records move to a block, and stay there.
 #ifndef VK_MODEL_CVKPOINTARRAY_H
 #define VK_MODEL_CVKPOINTARRAY_H
 
@@ -22,9 +26,25 @@
 #include <type_traits>
 #include <utility>
 
-template <class T, std::size_t FirstCapacity = 4>
-class CVkPointArray {
+// The records an array holds inside itself; none by default.
+template <class T, std::size_t Count>
+struct CVkInlineRecords {
+    alignas(T) unsigned char bytes[Count * sizeof(T)];
+    T* Records() { return reinterpret_cast<T*>(bytes); }
+    const T* Records() const { return reinterpret_cast<const T*>(bytes); }
+};
+template <class T>
+struct CVkInlineRecords<T, 0> {
+    T* Records() { return nullptr; }
+    const T* Records() const { return nullptr; }
+};
+
+template <class T, std::size_t FirstCapacity = 4, std::size_t InlineCapacity = 0>
+class CVkPointArray : private CVkInlineRecords<T, InlineCapacity> {
     static_assert(std::is_trivially_copyable<T>::value, "records are moved with memcpy and realloc");
+    static_assert(InlineCapacity == 0 || InlineCapacity == FirstCapacity,
+                  "the first room an array takes is its inline room");
+    using Inline = CVkInlineRecords<T, InlineCapacity>;
 
 public:
     using value_type = T;
@@ -51,12 +71,28 @@ public:
         swap(copy);
         return *this;
     }
-    ~CVkPointArray() { std::free(data_); }
+    ~CVkPointArray() {
+        if (!IsInline()) std::free(data_);
+    }
 
     void swap(CVkPointArray& other) noexcept {
+        const bool inlineHere = IsInline(), inlineThere = other.IsInline();
+        if constexpr (InlineCapacity != 0) {
+            // Records held inline change places with the other's inline room, and their pointer with them.
+            if (inlineHere || inlineThere) {
+                unsigned char held[sizeof(Inline::bytes)];
+                const std::size_t here = inlineHere ? size_ * sizeof(T) : 0;
+                const std::size_t there = inlineThere ? other.size_ * sizeof(T) : 0;
+                std::memcpy(held, Inline::bytes, here);
+                std::memcpy(Inline::bytes, other.Inline::bytes, there);
+                std::memcpy(other.Inline::bytes, held, here);
+            }
+        }
         std::swap(data_, other.data_);
         std::swap(size_, other.size_);
         std::swap(capacity_, other.capacity_);
+        if (inlineHere) other.data_ = other.Inline::Records();
+        if (inlineThere) data_ = Inline::Records();
     }
 
     std::size_t size() const { return size_; }
@@ -121,8 +157,9 @@ public:
         if (count > capacity_) Grow(count);
     }
     // Gives the spare capacity back; the allocator shrinks the block in place. An empty array frees its block.
+    // Inline room is part of the array: there is nothing to give back.
     void shrink_to_fit() noexcept {
-        if (size_ == capacity_) return;
+        if (size_ == capacity_ || IsInline()) return;
         if (size_ == 0) {
             std::free(data_);
             data_ = nullptr;
@@ -160,8 +197,27 @@ private:
         if (capacity < needed) capacity = needed;
         Resize(capacity);
     }
+    bool IsInline() const noexcept {
+        return InlineCapacity != 0 && data_ == Inline::Records();
+    }
     void Resize(std::size_t capacity) {
         if (capacity > kLimit) throw std::bad_alloc();
+        if constexpr (InlineCapacity != 0) {
+            if (data_ == nullptr && capacity <= InlineCapacity) {
+                data_ = Inline::Records();
+                capacity_ = InlineCapacity;
+                return;
+            }
+            if (IsInline()) {
+                if (capacity <= InlineCapacity) return;
+                void* block = std::malloc(capacity * sizeof(T));
+                if (block == nullptr) throw std::bad_alloc();
+                std::memcpy(block, data_, size_ * sizeof(T));
+                data_ = static_cast<T*>(block);
+                capacity_ = capacity;
+                return;
+            }
+        }
         void* grown = std::realloc(data_, capacity * sizeof(T));
         if (grown == nullptr) throw std::bad_alloc();
         data_ = static_cast<T*>(grown);
