@@ -1,9 +1,16 @@
 // An output written to a temporary file beside its target and renamed onto it only when complete, so that a
 // failure never leaves a half-written file under the target's name. "-" is standard output.
+//
+// Renaming onto an existing file makes some file systems (ext4) write the new file out to disk before the
+// rename returns, so that a crash cannot leave an empty file under the old name. For a large output that
+// takes a tenth of a second; with WriteBackEarly a second thread starts writing out each megabyte as soon as
+// it is complete, while the rest is still being written, and the rename finds little left to do. What reaches
+// the disk and when the output is complete do not change.
 #ifndef PLOTIMPORT_OUTPUTFILE_H
 #define PLOTIMPORT_OUTPUTFILE_H
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace plotimport {
@@ -13,7 +20,7 @@ bool MakeDirectoryIfMissing(const std::string& path, std::string& error);
 
 class OutputFile {
 public:
-    OutputFile() = default;
+    OutputFile();
     ~OutputFile();  // removes the temporary file unless committed
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -21,10 +28,18 @@ public:
     // Creates the temporary file; false with `error` (the reason) when it cannot be created.
     bool Open(const std::string& target, std::string& error);
     std::FILE* Stream() const { return stream_; }
+    // Starts writing the temporary file out to disk behind the writing (see above). Nothing for standard
+    // output, on systems without the call, or when no thread can be started.
+    void WriteBackEarly();
+    bool WritingBackEarly() const { return writeBack_ != nullptr; }
     // Flushes, closes and renames onto the target; false with `error` when any step fails.
     bool Commit(std::string& error);
 
 private:
+    struct WriteBack;
+    void StopWriteBack();
+
+    std::unique_ptr<WriteBack> writeBack_;
     std::string target_;
     std::string temporary_;
     std::FILE* stream_ = nullptr;

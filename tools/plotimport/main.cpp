@@ -33,6 +33,8 @@ constexpr int kExitUsage = 2;
 
 // Storage blocks of the host kept mapped ahead of the drawing: a megabyte each.
 constexpr std::size_t kStorageBlocksAhead = 1;
+// From this size of input on, the output is written out to disk behind the writing.
+constexpr std::uint64_t kEarlyWriteBackInput = std::uint64_t{1} << 20;
 
 // Whether the program may end without tearing down what it built. Sanitizer builds tear down as usual, so
 // that the leak check sees everything released; optimised builds leave the memory to the system.
@@ -135,6 +137,8 @@ int main(int argc, char** argv) {
     }
     if (report != nullptr && !o.quiet) PrintWarnings(*report);
 
+    // A large drawing makes an output of many megabytes: it is written out to disk while it is written.
+    if (static_cast<std::uint64_t>(input.st_size) >= kEarlyWriteBackInput) output.WriteBackEarly();
     SvgOptions svg;
     svg.flavour = o.svgFlavour;
     const bool written = o.format == OutputFormat::kJson ? WriteJson(outcome.document, report, output.Stream())

@@ -1,0 +1,91 @@
+// The output file with its early write-out: what is written arrives whole under the target's name, replacing
+// what was there, and an output that is never committed leaves the old file and no temporary behind.
+#include "OutputFile.h"
+
+#include <gtest/gtest.h>
+#include <dirent.h>
+
+#include <string>
+
+#include "TestFiles.h"
+
+namespace {
+
+// Some megabytes of text in pieces of uneven size, as the writer's blocks come.
+std::string Contents() {
+    std::string text;
+    for (int i = 0; text.size() < (std::size_t{5} << 20); ++i) text += "<path d=\"M" + std::to_string(i * 7919 % 100003) + "\"/>\n";
+    return text;
+}
+
+bool WriteInPieces(std::FILE* out, const std::string& text) {
+    std::size_t at = 0, piece = 1000;
+    while (at < text.size()) {
+        const std::size_t n = std::min(piece, text.size() - at);
+        if (std::fwrite(text.data() + at, 1, n, out) != n) return false;
+        at += n;
+        piece = piece * 3 % 400009 + 1;
+    }
+    return true;
+}
+
+std::size_t EntriesIn(const std::string& dir) {
+    std::size_t n = 0;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) n += std::string(e->d_name) != "." && std::string(e->d_name) != "..";
+        closedir(d);
+    }
+    return n;
+}
+
+class OutputFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { dir_ = vktest::MakeScratchDirectory(VK_BINARY_DIR "/output-file-XXXXXX"); }
+    void TearDown() override {
+        if (!dir_.empty()) vktest::RemoveTree(dir_);
+    }
+    std::string dir_;
+};
+
+TEST_F(OutputFileTest, WrittenOutEarlyTheOutputArrivesWholeOverTheOldFile) {
+    ASSERT_FALSE(dir_.empty());
+    const std::string target = vktest::WriteFile(dir_ + "/out.svg", "the previous output\n");
+    const std::string text = Contents();
+    plotimport::OutputFile output;
+    std::string error;
+    ASSERT_TRUE(output.Open(target, error)) << error;
+    output.WriteBackEarly();
+#ifdef __linux__
+    EXPECT_TRUE(output.WritingBackEarly());
+#endif
+    ASSERT_TRUE(WriteInPieces(output.Stream(), text));
+    ASSERT_TRUE(output.Commit(error)) << error;
+    EXPECT_FALSE(output.WritingBackEarly());
+    EXPECT_EQ(vktest::ReadFile(target), text);
+    EXPECT_EQ(EntriesIn(dir_), 1u) << "no temporary file is left";
+}
+
+TEST_F(OutputFileTest, AnOutputNeverCommittedLeavesTheOldFileAndNoTemporary) {
+    ASSERT_FALSE(dir_.empty());
+    const std::string target = vktest::WriteFile(dir_ + "/out.svg", "the previous output\n");
+    {
+        plotimport::OutputFile output;
+        std::string error;
+        ASSERT_TRUE(output.Open(target, error)) << error;
+        output.WriteBackEarly();
+        ASSERT_TRUE(WriteInPieces(output.Stream(), Contents()));
+    }
+    EXPECT_EQ(vktest::ReadFile(target), "the previous output\n");
+    EXPECT_EQ(EntriesIn(dir_), 1u);
+}
+
+TEST_F(OutputFileTest, StandardOutputIsNotWrittenOutEarly) {
+    plotimport::OutputFile output;
+    std::string error;
+    ASSERT_TRUE(output.Open("-", error)) << error;
+    output.WriteBackEarly();
+    EXPECT_FALSE(output.WritingBackEarly());
+    EXPECT_TRUE(output.Commit(error)) << error;
+}
+
+}  // namespace
