@@ -71,7 +71,8 @@ TEST(HeapPrefault, TheThreadDoesTheWorkItIsGivenUntilStopped) {
     std::atomic<int> calls{0};
     plotimport::HeapPrefault prefault(kLargeInput, [&] { return ++calls <= 5; });
     ASSERT_TRUE(prefault.Running());
-    for (int wait = 0; wait < 400 && calls.load() <= 6; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int wait = 0; wait < 400 && calls.load() <= 6; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     prefault.Stop();
     const int stopped = calls.load();
     EXPECT_GT(stopped, 6) << "the work was not taken up again after it had nothing to do";

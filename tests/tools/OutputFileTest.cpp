@@ -14,7 +14,8 @@ namespace {
 // Some megabytes of text in pieces of uneven size, as the writer's blocks come.
 std::string Contents() {
     std::string text;
-    for (int i = 0; text.size() < (std::size_t{5} << 20); ++i) text += "<path d=\"M" + std::to_string(i * 7919 % 100003) + "\"/>\n";
+    for (long long i = 0; text.size() < (std::size_t{5} << 20); ++i)
+        text += "<path d=\"M" + std::to_string(i * 7919 % 100003) + "\"/>\n";
     return text;
 }
 

@@ -13,8 +13,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 #include "Sanitizers.h"
@@ -64,35 +62,6 @@ bool GrowHeapInSteps() { return false; }
 
 }  // namespace
 
-struct HeapPrefault::Worker {
-    std::mutex mutex;
-    std::condition_variable wake;
-    bool stop = false;
-    std::thread thread;
-    std::function<bool()> alsoAhead;
-
-    // From the break as it was when the import began, whenever the thread gets going.
-    void Run(std::uintptr_t start) {
-        std::uintptr_t mapped = (start + kPage - 1) & ~(kPage - 1);
-        std::unique_lock<std::mutex> lock(mutex);
-        while (!stop) {
-            lock.unlock();
-            const std::uintptr_t top = ProgramBreak() & ~(kPage - 1);
-            bool more = false;
-            if (top < mapped) mapped = top;  // the heap gave memory back
-            if (top > mapped) {
-                const std::uintptr_t bytes = std::min(top - mapped, kStep);
-                if (!MapAhead(mapped, bytes)) return;
-                mapped += bytes;
-                more = top > mapped;
-            }
-            if (alsoAhead && alsoAhead()) more = true;
-            lock.lock();
-            if (!more) wake.wait_for(lock, kIdle, [&] { return stop; });
-        }
-    }
-};
-
 bool HeapPrefault::Available() {
     return !kSanitizedBuild && std::thread::hardware_concurrency() >= 2 && KernelMapsAhead();
 }
@@ -100,28 +69,28 @@ bool HeapPrefault::Available() {
 HeapPrefault::HeapPrefault(std::uint64_t inputBytes, std::function<bool()> alsoAhead) {
     if (inputBytes < kMinimumInput || !Available()) return;
     if (!GrowHeapInSteps()) return;
-    worker_ = std::make_unique<Worker>();
-    worker_->alsoAhead = std::move(alsoAhead);
-    try {
-        worker_->thread = std::thread([w = worker_.get(), start = ProgramBreak()] { w->Run(start); });
-    } catch (...) {
-        worker_.reset();  // no thread to spare: the import runs as it would without
-    }
+    // From the break as it is now, when the import begins.
+    auto step = [mapped = (ProgramBreak() + kPage - 1) & ~(kPage - 1), alsoAhead = std::move(alsoAhead)]() mutable {
+        const std::uintptr_t top = ProgramBreak() & ~(kPage - 1);
+        bool more = false;
+        if (top < mapped) mapped = top;  // the heap gave memory back
+        if (top > mapped) {
+            const std::uintptr_t bytes = std::min(top - mapped, kStep);
+            if (!MapAhead(mapped, bytes)) return BackgroundLoop::Step::kDone;
+            mapped += bytes;
+            more = top > mapped;
+        }
+        if (alsoAhead && alsoAhead()) more = true;
+        return more ? BackgroundLoop::Step::kMore : BackgroundLoop::Step::kIdle;
+    };
+    loop_ = std::make_unique<BackgroundLoop>(std::move(step), kIdle);
+    if (!loop_->Running()) loop_.reset();  // no thread to spare: the import runs as it would without
 }
 
 HeapPrefault::~HeapPrefault() { Stop(); }
 
-void HeapPrefault::Stop() {
-    if (!worker_) return;
-    {
-        std::lock_guard<std::mutex> lock(worker_->mutex);
-        worker_->stop = true;
-    }
-    worker_->wake.notify_one();
-    worker_->thread.join();
-    worker_.reset();
-}
+void HeapPrefault::Stop() { loop_.reset(); }
 
-bool HeapPrefault::Running() const { return worker_ != nullptr; }
+bool HeapPrefault::Running() const { return loop_ != nullptr; }
 
 }  // namespace plotimport

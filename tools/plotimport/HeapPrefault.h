@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 
+#include "BackgroundLoop.h"
+
 namespace plotimport {
 
 class HeapPrefault {
@@ -37,8 +39,7 @@ public:
     static bool Available();
 
 private:
-    struct Worker;
-    std::unique_ptr<Worker> worker_;
+    std::unique_ptr<BackgroundLoop> loop_;
 };
 
 }  // namespace plotimport

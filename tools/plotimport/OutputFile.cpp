@@ -7,49 +7,21 @@
 
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace plotimport {
 
-// The thread that writes the file out behind the writing: it looks at the file's size now and then and starts
-// the write-out of each whole megabyte below it. It only starts write-outs (it never waits for one), and any
-// failure just ends it: the output's own flush, close and rename report what matters.
-struct OutputFile::WriteBack {
-    static constexpr off_t kStep = off_t{1} << 20;
-    static constexpr auto kPause = std::chrono::milliseconds(1);
+namespace {
 
-    int fd;
-    std::mutex mutex;
-    std::condition_variable wake;
-    bool stop = false;
-    std::thread thread;
+// The early write-out looks at the file's size now and then and starts the write-out of each whole megabyte
+// below it. It only starts write-outs (it never waits for one), and any failure just ends it: the output's
+// own flush, close and rename report what matters.
+constexpr off_t kWriteBackStep = off_t{1} << 20;
+constexpr auto kWriteBackPause = std::chrono::milliseconds(1);
 
-    explicit WriteBack(int file) : fd(file) {}
-
-    void Run() {
-        off_t done = 0;
-        std::unique_lock<std::mutex> lock(mutex);
-        while (!stop) {
-            lock.unlock();
-            struct stat info {};
-            if (fstat(fd, &info) != 0) return;
-            const off_t whole = info.st_size / kStep * kStep;
-            if (whole > done) {
-#ifdef __linux__
-                if (sync_file_range(fd, done, whole - done, SYNC_FILE_RANGE_WRITE) != 0) return;
-#endif
-                done = whole;
-            }
-            lock.lock();
-            wake.wait_for(lock, kPause, [&] { return stop; });
-        }
-    }
-};
+}  // namespace
 
 bool MakeDirectoryIfMissing(const std::string& path, std::string& error) {
     if (mkdir(path.c_str(), 0777) == 0) return true;
@@ -59,8 +31,6 @@ bool MakeDirectoryIfMissing(const std::string& path, std::string& error) {
     error = std::strerror(made == EEXIST ? ENOTDIR : made);
     return false;
 }
-
-OutputFile::OutputFile() = default;
 
 OutputFile::~OutputFile() {
     StopWriteBack();
@@ -110,26 +80,21 @@ bool OutputFile::Open(const std::string& target, std::string& error) {
 void OutputFile::WriteBackEarly() {
 #ifdef __linux__
     if (standardOutput_ || stream_ == nullptr || writeBack_) return;
-    auto writeBack = std::make_unique<WriteBack>(fileno(stream_));
-    try {
-        writeBack->thread = std::thread([w = writeBack.get()] { w->Run(); });
-    } catch (...) {
-        return;  // no thread to spare: the rename writes the file out as it would without
-    }
-    writeBack_ = std::move(writeBack);
+    auto step = [fd = fileno(stream_), done = off_t{0}]() mutable {
+        struct stat info {};
+        if (fstat(fd, &info) != 0) return BackgroundLoop::Step::kDone;
+        const off_t whole = info.st_size / kWriteBackStep * kWriteBackStep;
+        if (whole <= done) return BackgroundLoop::Step::kIdle;
+        if (sync_file_range(fd, done, whole - done, SYNC_FILE_RANGE_WRITE) != 0) return BackgroundLoop::Step::kDone;
+        done = whole;
+        return BackgroundLoop::Step::kIdle;
+    };
+    writeBack_ = std::make_unique<BackgroundLoop>(std::move(step), kWriteBackPause);
+    if (!writeBack_->Running()) writeBack_.reset();  // no thread to spare: the rename writes the file out
 #endif
 }
 
-void OutputFile::StopWriteBack() {
-    if (!writeBack_) return;
-    {
-        std::lock_guard<std::mutex> lock(writeBack_->mutex);
-        writeBack_->stop = true;
-    }
-    writeBack_->wake.notify_one();
-    writeBack_->thread.join();
-    writeBack_.reset();
-}
+void OutputFile::StopWriteBack() { writeBack_.reset(); }
 
 bool OutputFile::Commit(std::string& error) {
     if (standardOutput_) {

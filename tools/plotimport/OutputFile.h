@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "BackgroundLoop.h"
+
 namespace plotimport {
 
 // Makes the directory `path` unless it is one already (its parent must exist); false with `error` otherwise.
@@ -20,7 +22,7 @@ bool MakeDirectoryIfMissing(const std::string& path, std::string& error);
 
 class OutputFile {
 public:
-    OutputFile();
+    OutputFile() = default;
     ~OutputFile();  // removes the temporary file unless committed
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -36,10 +38,9 @@ public:
     bool Commit(std::string& error);
 
 private:
-    struct WriteBack;
     void StopWriteBack();
 
-    std::unique_ptr<WriteBack> writeBack_;
+    std::unique_ptr<BackgroundLoop> writeBack_;
     std::string target_;
     std::string temporary_;
     std::FILE* stream_ = nullptr;
