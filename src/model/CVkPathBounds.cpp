@@ -77,6 +77,34 @@ VKRECT ArcBox(const VKARCPOINT& arc, const VKPOINT& end) {
     return box;
 }
 
+// Widens `rect` by the boxes of consecutive anchors, a[0]-a[1], a[1]-a[2], ..., in one pass over the anchors.
+// std::max keeps its first argument unless the second is greater, so a run of them keeps the first greatest
+// value in the order met, whether the values come in pairs or one by one: the anchors in order give the same
+// bits, -0 and 0 included. A NaN never wins (the comparison fails) and is passed over; a box whose first
+// corner is NaN is passed over whole on that axis, which leaves out only the last anchor, and only when the
+// one before it is NaN on that axis. Axes are independent.
+void WidenByAnchorBoxes(VKRECT& rect, const VKPOINT* a, std::size_t n) {
+    if (n < 2) return;
+    double top = rect.top, left = rect.left, right = rect.right, bottom = rect.bottom;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        top = std::max(top, a[i].y);
+        left = std::min(left, a[i].x);
+        right = std::max(right, a[i].x);
+        bottom = std::min(bottom, a[i].y);
+    }
+    const VKPOINT& last = a[n - 1];
+    const VKPOINT& before = a[n - 2];
+    if (!std::isnan(before.y)) {
+        top = std::max(top, last.y);
+        bottom = std::min(bottom, last.y);
+    }
+    if (!std::isnan(before.x)) {
+        left = std::min(left, last.x);
+        right = std::max(right, last.x);
+    }
+    rect = VKRECT{top, left, right, bottom};
+}
+
 // The last element of the previous component, the end a join starts from.
 struct JoinEnd {
     short type = -1;  // no previous component yet
@@ -103,8 +131,7 @@ unsigned long CVkPath::CalcBounds(VKRECT* rect) {
             const VKPOINT& first = anchors.front();
             if (previous.type == kVkArtArc) Merge(*rect, ArcBox(previous.arc, first));
             if (previous.type == kVkArtSpline) Merge(*rect, BoxOf(previous.point, first));
-            for (std::size_t i = 1; i < anchors.size(); ++i)  // handles are not considered
-                Merge(*rect, BoxOf(anchors[i - 1], anchors[i]));
+            WidenByAnchorBoxes(*rect, anchors.data(), anchors.size());  // handles are not considered
             previous.point = anchors.back();
         } else if (type == kVkArtArc) {
             const auto& arcs = static_cast<const CVkArc*>(child)->Points();

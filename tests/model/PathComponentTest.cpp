@@ -451,6 +451,39 @@ TEST_F(PathComponents, PathBoundsJoinComponentsOfDifferentKinds) {
     ExpectRect(r, 1, 2, 3, 4);
 }
 
+// The boxes of consecutive anchors, merged pair by pair as the bounds are defined, against the one pass the
+// bounds take: the same bits on runs full of NaN, infinities and zeros of both signs.
+TEST_F(PathComponents, BezierBoundsAreThePairwiseBoxesBitForBit) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const double values[] = {nan, -0.0, 0.0, 1.0, -1.0, inf, -inf, 40000.0, -32768.0, 32767.0, 5e-324};
+    auto pairMax = [](double a, double b) { return std::max(a, b); };
+    auto pairMin = [](double a, double b) { return std::min(a, b); };
+    unsigned state = 12345;
+    for (int trial = 0; trial < 3000; ++trial) {
+        const std::size_t n = 1 + trial % 9;
+        std::vector<VKBEZIERPOINT> points;
+        for (std::size_t i = 0; i < n; ++i) {
+            state = state * 1103515245u + 12345u;
+            const double x = values[(state >> 8) % 11], y = values[(state >> 16) % 11];
+            points.push_back(LinePoint(x, y));
+        }
+        VKRECT expected{-32768.0, 32767.0, -32768.0, 32767.0};
+        for (std::size_t i = 1; i < n; ++i) {
+            const VKPOINT p = points[i - 1].anchor, q = points[i].anchor;
+            expected.top = pairMax(expected.top, pairMax(p.y, q.y));
+            expected.left = pairMin(expected.left, pairMin(p.x, q.x));
+            expected.right = pairMax(expected.right, pairMax(p.x, q.x));
+            expected.bottom = pairMin(expected.bottom, pairMin(p.y, q.y));
+        }
+        void* path = BezierPath(points);
+        VKRECT r{};
+        ASSERT_EQ(store.CalcPathBounds(path, &r), 0u);
+        ASSERT_EQ(std::memcmp(&r, &expected, sizeof r), 0)
+            << "trial " << trial << ": " << r.top << " " << r.left << " " << r.right << " " << r.bottom << " against "
+            << expected.top << " " << expected.left << " " << expected.right << " " << expected.bottom;
+    }
+}
+
 TEST_F(PathComponents, SameKindComponentsAreNotJoinedAndEmptyOnesArePassedOver) {
     void* path = Make(4);
     void* a = Make(2, 5, path);
