@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 
+#include "foundation/RoundingClones.h"
 #include "geometry/PlaneMeasure.h"
 
 namespace vk::geom {
@@ -193,7 +194,7 @@ void WriteArcCurves(const VKARCPOINT& arc, VKCURVEPOINT* out) { WriteArcCurves(a
 // 0.001 grid (the first and last are the arc's own start and end); each piece's handles lie on the tangents
 // at distance k = tan(theta / 4) * 4r / 3, the cubic that matches a circular arc of angle theta at its ends
 // and its midpoint. The nodes are written straight into the records, so a conversion allocates nothing.
-void WriteArcCurves(const VKARCPOINT& arc, VKCURVEPOINT* out, std::size_t count) {
+VK_ROUNDING_CLONES void WriteArcCurves(const VKARCPOINT& arc, VKCURVEPOINT* out, std::size_t count) {
     const double sweep = DrawnSweep(arc);
     const int pieces = static_cast<int>(count) - 1;
 

@@ -3,6 +3,7 @@
 #include "interpreter/Drawing.h"
 
 #include "foundation/Guard.h"
+#include "foundation/RoundingClones.h"
 #include "interpreter/Interpreter.h"
 #include "interpreter/PlotSink.h"
 
@@ -16,9 +17,9 @@ namespace vk {
 namespace {
 
 // One axis of a plotter coordinate: floor(v + 0.5) plus a whole offset, negated when kNegate, saturated to the
-// signed 32-bit range (NaN gives 0), as a double. Below 2^52 the rounding goes through a 64-bit integer
-// (truncation, then one less where that rounded a negative value up), and the sum with an offset below 2^31 is
-// exact; beyond 2^52 a double is whole already, and the result is an end of the range.
+// signed 32-bit range (NaN gives 0), as a double. Below 2^52 the sum with an offset below 2^31 is exact;
+// beyond 2^52 a double is whole already, and the result is an end of the range. The floor is one instruction
+// where the caller is built for SSE4.1 (VK_ROUNDING_CLONES).
 template <bool kNegate = false>
 inline double PlotterAxis(double v, double offset) {
     double t = v + 0.5;
@@ -26,8 +27,7 @@ inline double PlotterAxis(double v, double offset) {
         if (t != t) return 0.0;
         return (t > 0) != kNegate ? 2147483647.0 : -2147483648.0;
     }
-    double f = static_cast<double>(static_cast<std::int64_t>(t));
-    if (f > t) f -= 1.0;
+    double f = std::floor(t);
     double r = kNegate ? 0.0 - (f + offset) : f + offset;  // 0 - a, not -a: no negative zero
     r = r > -2147483648.0 ? r : -2147483648.0;
     return r < 2147483647.0 ? r : 2147483647.0;
@@ -76,7 +76,7 @@ bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
-void DrawTo(PLTFirmState& st, double x, double y) {
+VK_ROUNDING_CLONES void DrawTo(PLTFirmState& st, double x, double y) {
     const bool atLastEnd =
         st.lastEndValid != 0 && SameBits(st.curX, st.lastEndUserX) && SameBits(st.curY, st.lastEndUserY);
     const PlotterXY from = atLastEnd ? PlotterXY{st.lastEndX, st.lastEndY} : Convert(st, st.curX, st.curY);
