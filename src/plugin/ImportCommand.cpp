@@ -34,12 +34,19 @@ struct ImportFailure {
 
 constexpr unsigned char kTraceMask = 7;
 
-// Rounds to single precision. The value passes through a volatile float because GCC 12's vectoriser folds a
-// narrowing followed by a widening away for some groups of statements, which would hand the host unrounded
-// coordinates.
+// Rounds to single precision. GCC 12's vectoriser folds a narrowing followed by a widening away for some
+// groups of statements, which would hand the host unrounded coordinates, so the rounded value is hidden from
+// the optimiser: on x86-64 by an empty instruction that claims to change the register holding it, elsewhere
+// by a volatile float (a store and a load).
 float Single(double x) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    float f = static_cast<float>(x);
+    __asm__("" : "+x"(f));
+    return f;
+#else
     volatile float f = static_cast<float>(x);
     return f;
+#endif
 }
 
 constexpr short kVifBezierComponent = 2;
