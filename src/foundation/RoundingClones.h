@@ -8,15 +8,9 @@
 
 #include <cstdlib>  // defines __GLIBC__ where the GNU C library is used
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define VK_SANITIZED_BUILD 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define VK_SANITIZED_BUILD 1
-#endif
-#endif
+#include "foundation/Sanitizers.h"
 
-#if defined(__x86_64__) && defined(__GLIBC__) && defined(__ELF__) && !defined(VK_SANITIZED_BUILD)
+#if defined(__x86_64__) && defined(__GLIBC__) && defined(__ELF__) && !VK_SANITIZED_BUILD
 #define VK_ROUNDING_CLONES __attribute__((target_clones("sse4.1", "default")))
 #else
 #define VK_ROUNDING_CLONES

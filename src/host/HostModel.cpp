@@ -9,6 +9,7 @@
 #include <limits>
 #include <new>
 
+#include "foundation/Sanitizers.h"
 #include "host/StorageBlocks.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -23,12 +24,6 @@
 namespace vkhost {
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
 
 // The host's art slots. Arts are allocated from chunks of equal slots, and each chunk marks which of its
 // slots hold an art, so a handle is checked by finding its chunk (a binary search over a few chunk addresses)
@@ -83,7 +78,7 @@ private:
     void AddChunk() {
         Chunk chunk{};
         // Its pages are mapped as the slots reach them, unless a block mapped ahead was waiting.
-        chunk.base = static_cast<unsigned char*>(kSanitized ? ::operator new(kStorageBlockBytes)
+        chunk.base = static_cast<unsigned char*>(vk::kSanitizedBuild ? ::operator new(kStorageBlockBytes)
                                                             : TakeStorageBlock(false));
         chunks_.push_back(chunk);
         // Allocate fills the chunk added last; the search goes through order_, the chunks by address.
@@ -209,7 +204,7 @@ public:
     }
 
 private:
-    static constexpr bool kGeneral = kSanitized;
+    static constexpr bool kGeneral = vk::kSanitizedBuild;
     struct alignas(16) Block {
         std::size_t used;  // bytes carved, this header included
         std::size_t live;  // bytes of runs still in use

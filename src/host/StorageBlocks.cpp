@@ -81,15 +81,19 @@ bool MapStorageBlockAhead(std::size_t reserve) {
         ReleaseStorageBlock(block);
         return false;
     }
-    std::lock_guard<std::mutex> lock(r.mutex);
-    try {
-        if (r.blocks.size() >= reserve) throw std::bad_alloc();  // filled meanwhile by another caller
-        r.blocks.push_back(block);
-    } catch (...) {
-        ReleaseStorageBlock(block);
-        return false;
+    {
+        // Another caller may have filled the reserve meanwhile.
+        std::lock_guard<std::mutex> lock(r.mutex);
+        if (r.blocks.size() < reserve) {
+            try {
+                r.blocks.push_back(block);
+                return true;
+            } catch (const std::bad_alloc&) {
+            }
+        }
     }
-    return true;
+    ReleaseStorageBlock(block);
+    return false;
 }
 
 void ReleaseStorageReserve() noexcept {

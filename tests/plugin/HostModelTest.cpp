@@ -21,6 +21,15 @@ using vkhost::PathSegment;
 
 PathSegment Corner(double h, double v) { return {{h, v}, {h, v}, {h, v}, true}; }
 
+// The suite of that name and version from `host`; null, and the test failed, when the host refuses it.
+template <class Suite>
+const Suite* Acquired(vkhost::Host& host, const char* name, std::int32_t version) {
+    const Suite* suite = nullptr;
+    const vkhost::HostErr err = host.AcquireSuite(name, version, reinterpret_cast<const void**>(&suite));
+    EXPECT_EQ(err, 0) << name;
+    return err == 0 ? suite : nullptr;
+}
+
 void ExpectRect(const HostRect& got, const HostRect& want) {
     EXPECT_DOUBLE_EQ(got.left, want.left);
     EXPECT_DOUBLE_EQ(got.top, want.top);
@@ -85,14 +94,11 @@ TEST(HostModel, PlacementsAndGroupBounds) {
 TEST(HostModel, UndoRevertsEveryChangeOfTheCommand) {
     vkhost::Host host;
     vkhost::Document& doc = host.NewDocument();
-    const vkhost::ArtSuite* art = nullptr;
-    const vkhost::PathSuite* path = nullptr;
-    const vkhost::TransformArtSuite* transform = nullptr;
-    const vkhost::UndoSuite* undo = nullptr;
-    ASSERT_EQ(host.AcquireSuite("AI Art Suite", 17, reinterpret_cast<const void**>(&art)), 0);
-    ASSERT_EQ(host.AcquireSuite("AI Path Suite", 11, reinterpret_cast<const void**>(&path)), 0);
-    ASSERT_EQ(host.AcquireSuite("AI Transform Art Suite", 3, reinterpret_cast<const void**>(&transform)), 0);
-    ASSERT_EQ(host.AcquireSuite("AI Undo Suite", 7, reinterpret_cast<const void**>(&undo)), 0);
+    const auto* art = Acquired<vkhost::ArtSuite>(host, "AI Art Suite", 17);
+    const auto* path = Acquired<vkhost::PathSuite>(host, "AI Path Suite", 11);
+    const auto* transform = Acquired<vkhost::TransformArtSuite>(host, "AI Transform Art Suite", 3);
+    const auto* undo = Acquired<vkhost::UndoSuite>(host, "AI Undo Suite", 7);
+    ASSERT_TRUE(art != nullptr && path != nullptr && transform != nullptr && undo != nullptr);
     EXPECT_EQ(host.AcquireSuite("AI Art Suite", 16, reinterpret_cast<const void**>(&art)),
               vkhost::kErrSuiteUnavailable);
 
@@ -129,12 +135,10 @@ TEST(HostModel, UndoRevertsEveryChangeOfTheCommand) {
 TEST(HostModel, ManyPathsPlacedOnTopKeepTheirOrderAndGoWithTheUndo) {
     vkhost::Host host;
     vkhost::Document& doc = host.NewDocument();
-    const vkhost::ArtSuite* art = nullptr;
-    const vkhost::PathSuite* path = nullptr;
-    const vkhost::TransformArtSuite* transform = nullptr;
-    ASSERT_EQ(host.AcquireSuite("AI Art Suite", 17, reinterpret_cast<const void**>(&art)), 0);
-    ASSERT_EQ(host.AcquireSuite("AI Path Suite", 11, reinterpret_cast<const void**>(&path)), 0);
-    ASSERT_EQ(host.AcquireSuite("AI Transform Art Suite", 3, reinterpret_cast<const void**>(&transform)), 0);
+    const auto* art = Acquired<vkhost::ArtSuite>(host, "AI Art Suite", 17);
+    const auto* path = Acquired<vkhost::PathSuite>(host, "AI Path Suite", 11);
+    const auto* transform = Acquired<vkhost::TransformArtSuite>(host, "AI Transform Art Suite", 3);
+    ASSERT_TRUE(art != nullptr && path != nullptr && transform != nullptr);
 
     Art& layerArt = doc.currentLayer->Group();
     Art* kept = layerArt.Place(std::make_unique<Art>(vkhost::kArtPath), vkhost::kPlaceFirstChild);
@@ -249,10 +253,9 @@ TEST(HostModel, SegmentsGrowingOneByOneKeepEverySegment) {
 TEST(HostModel, RunOfSegmentsIsStoredAsOneCallAndUndoneAsOne) {
     vkhost::Host host;
     vkhost::Document& doc = host.NewDocument();
-    const vkhost::ArtSuite* art = nullptr;
-    const vkhost::PathSuite* path = nullptr;
-    ASSERT_EQ(host.AcquireSuite("AI Art Suite", 17, reinterpret_cast<const void**>(&art)), 0);
-    ASSERT_EQ(host.AcquireSuite("AI Path Suite", 11, reinterpret_cast<const void**>(&path)), 0);
+    const auto* art = Acquired<vkhost::ArtSuite>(host, "AI Art Suite", 17);
+    const auto* path = Acquired<vkhost::PathSuite>(host, "AI Path Suite", 11);
+    ASSERT_TRUE(art != nullptr && path != nullptr);
     Art& layerArt = doc.currentLayer->Group();
     vkhost::ArtHandle one = nullptr, run = nullptr;
     ASSERT_EQ(art->NewArt(vkhost::kArtPath, vkhost::kPlaceFirstChild, &layerArt, &one), 0);
@@ -310,10 +313,9 @@ TEST(HostModel, RunOfSegmentsIsStoredAsOneCallAndUndoneAsOne) {
 TEST(HostModel, AnchorsAreStoredAsTheCornersTheSegmentRunWouldStore) {
     vkhost::Host host;
     vkhost::Document& doc = host.NewDocument();
-    const vkhost::ArtSuite* art = nullptr;
-    const vkhost::PathSuite* path = nullptr;
-    ASSERT_EQ(host.AcquireSuite("AI Art Suite", 17, reinterpret_cast<const void**>(&art)), 0);
-    ASSERT_EQ(host.AcquireSuite("AI Path Suite", 11, reinterpret_cast<const void**>(&path)), 0);
+    const auto* art = Acquired<vkhost::ArtSuite>(host, "AI Art Suite", 17);
+    const auto* path = Acquired<vkhost::PathSuite>(host, "AI Path Suite", 11);
+    ASSERT_TRUE(art != nullptr && path != nullptr);
     Art& layerArt = doc.currentLayer->Group();
     auto newPath = [&] {
         vkhost::ArtHandle made = nullptr;
@@ -408,12 +410,10 @@ TEST(HostModel, AnchorsAreStoredAsTheCornersTheSegmentRunWouldStore) {
 TEST(HostModel, PathsGivenTheSameStyleShareItUntilOneChanges) {
     vkhost::Host host;
     vkhost::Document& doc = host.NewDocument();
-    const vkhost::ArtSuite* art = nullptr;
-    const vkhost::PathStyleSuite* styles = nullptr;
-    const vkhost::TransformArtSuite* transform = nullptr;
-    ASSERT_EQ(host.AcquireSuite("AI Art Suite", 17, reinterpret_cast<const void**>(&art)), 0);
-    ASSERT_EQ(host.AcquireSuite("AI Path Style Suite", 13, reinterpret_cast<const void**>(&styles)), 0);
-    ASSERT_EQ(host.AcquireSuite("AI Transform Art Suite", 3, reinterpret_cast<const void**>(&transform)), 0);
+    const auto* art = Acquired<vkhost::ArtSuite>(host, "AI Art Suite", 17);
+    const auto* styles = Acquired<vkhost::PathStyleSuite>(host, "AI Path Style Suite", 13);
+    const auto* transform = Acquired<vkhost::TransformArtSuite>(host, "AI Transform Art Suite", 3);
+    ASSERT_TRUE(art != nullptr && styles != nullptr && transform != nullptr);
     Art& layerArt = doc.currentLayer->Group();
     vkhost::ArtHandle a = nullptr, b = nullptr, c = nullptr;
     for (vkhost::ArtHandle* p : {&a, &b, &c})
@@ -445,8 +445,8 @@ namespace {
 TEST(HostModel, ArtNamesAreCopiedAndUndone) {
     vkhost::Host host;
     vkhost::Document& doc = host.NewDocument();
-    const vkhost::ArtSuite* art = nullptr;
-    ASSERT_EQ(host.AcquireSuite("AI Art Suite", 17, reinterpret_cast<const void**>(&art)), 0);
+    const auto* art = Acquired<vkhost::ArtSuite>(host, "AI Art Suite", 17);
+    ASSERT_TRUE(art != nullptr);
     Art& layerArt = doc.currentLayer->Group();
     Art* kept = layerArt.Place(std::make_unique<Art>(vkhost::kArtGroup), vkhost::kPlaceFirstChild);
     EXPECT_EQ(kept->Name(), "");

@@ -15,7 +15,7 @@
 #include <chrono>
 #include <thread>
 
-#include "Sanitizers.h"
+#include "foundation/Sanitizers.h"
 
 #if defined(__linux__) && defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
 #define PLOTIMPORT_MAPS_AHEAD 1
@@ -63,7 +63,7 @@ bool GrowHeapInSteps() { return false; }
 }  // namespace
 
 bool HeapPrefault::Available() {
-    return !kSanitizedBuild && std::thread::hardware_concurrency() >= 2 && KernelMapsAhead();
+    return !vk::kSanitizedBuild && std::thread::hardware_concurrency() >= 2 && KernelMapsAhead();
 }
 
 HeapPrefault::HeapPrefault(std::uint64_t inputBytes, std::function<bool()> alsoAhead) {

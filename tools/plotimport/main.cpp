@@ -19,10 +19,10 @@
 #include "Options.h"
 #include "OutputFile.h"
 #include "Report.h"
-#include "Sanitizers.h"
 #include "StandardInput.h"
 #include "Stats.h"
 #include "SvgWriter.h"
+#include "foundation/Sanitizers.h"
 #include "host/StorageBlocks.h"
 
 namespace {
@@ -39,7 +39,7 @@ constexpr std::uint64_t kEarlyWriteBackInput = std::uint64_t{1} << 20;
 // Whether the program may end without tearing down what it built. Sanitizer builds tear down as usual, so
 // that the leak check sees everything released; optimised builds leave the memory to the system.
 #ifdef NDEBUG
-constexpr bool kLeaveMemoryToTheSystem = !plotimport::kSanitizedBuild;
+constexpr bool kLeaveMemoryToTheSystem = !vk::kSanitizedBuild;
 #else
 constexpr bool kLeaveMemoryToTheSystem = false;
 #endif
