@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Report.h"
+#include "StreamWrite.h"
 
 namespace plotimport {
 
@@ -131,7 +132,7 @@ bool WriteJson(const VifSnapshot& document, const VKIMPORTREPORT* report, std::F
     // Names come from the document in the caller's 8-bit code page; bytes that are not UTF-8 are replaced
     // rather than failing the whole output.
     const std::string text = root.dump(-1, ' ', false, json::error_handler_t::replace);
-    return std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fputc('\n', out) != EOF;
+    return WriteInPieces(out, text.data(), text.size()) && std::fputc('\n', out) != EOF;
 }
 
 }  // namespace plotimport

@@ -12,6 +12,7 @@
 
 #include "BlockPipeline.h"
 #include "NumberFormat.h"
+#include "StreamWrite.h"
 
 namespace plotimport {
 
@@ -728,7 +729,7 @@ bool WriteSvg(const Drawing& drawing, std::FILE* out, const SvgOptions& options)
     };
     if (ok)
         ok = pipeline.Run(blocks, produce, [&](std::size_t, std::size_t slot) {
-            return std::fwrite(text[slot].Data(), 1, text[slot].Size(), out) == text[slot].Size();
+            return WriteInPieces(out, text[slot].Data(), text[slot].Size());
         });
     static const char kTail[] = "</g>\n</svg>\n";
     return ok && std::fwrite(kTail, 1, sizeof kTail - 1, out) == sizeof kTail - 1;
