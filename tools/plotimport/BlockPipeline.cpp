@@ -1,6 +1,8 @@
 // The pipeline's hand-over is one mutex with two condition variables: workers wait for a block to take
 // (or the end of the run), the consumer waits for the next block in order to be ready. Blocks are large
-// (a megabyte or so of text), so one lock per block costs nothing measurable.
+// (a megabyte or so of text), so one lock per block costs nothing measurable; a wake-up does (a thread woken
+// on another processor, in a virtual machine an exit to the hypervisor), so each hand-over wakes only a
+// thread that can go on.
 #include "BlockPipeline.h"
 
 #include <vector>
@@ -45,7 +47,8 @@ struct BlockPipeline::Shared {
             (*produce)(block, block % slots, worker);
             lock.lock();
             ready[block % slots] = block + 1;
-            done.notify_one();
+            // The consumer waits for the next block in order only, and at the end of a run for all.
+            if (block == consumed || stopped) done.notify_one();
         }
     }
 #endif
@@ -116,7 +119,9 @@ bool BlockPipeline::Run(std::size_t count, const Produce& produce, const Consume
                 s.stopped = true;
                 break;
             }
-            s.work.notify_all();
+            // One slot came free: one more block can be taken. A worker that wakes and finds nothing left
+            // in this run means no other worker had anything to take either.
+            s.work.notify_one();
         }
         // Let the workers finish what they took; nothing of this run may outlive the call.
         s.stopped = true;
