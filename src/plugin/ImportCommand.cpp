@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -15,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "geometry/CVkConvertPt.h"
+#include "plugin/ArcLookahead.h"
+#include "plugin/HostCoordinates.h"
 #include "plugin/Localisation.h"
 #include "plugin/StepSizeDialog.h"
 #include "plugin/Suites.h"
@@ -33,21 +33,6 @@ struct ImportFailure {
 };
 
 constexpr unsigned char kTraceMask = 7;
-
-// Rounds to single precision. GCC 12's vectoriser folds a narrowing followed by a widening away for some
-// groups of statements, which would hand the host unrounded coordinates, so the rounded value is hidden from
-// the optimiser: on x86-64 by an empty instruction that claims to change the register holding it, elsewhere
-// by a volatile float (a store and a load).
-float Single(double x) {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    float f = static_cast<float>(x);
-    __asm__("" : "+x"(f));
-    return f;
-#else
-    volatile float f = static_cast<float>(x);
-    return f;
-#endif
-}
 
 constexpr short kVifBezierComponent = 2;
 constexpr short kVifArcComponent = 5;
@@ -98,47 +83,12 @@ std::string ModulePath(vkhost::PluginRef self) {
     return PlatformPath(path.Get());
 }
 
-vkhost::HostPoint ToHostPoint(const VKPOINT& p) { return {ToHostCoordinate(p.x), ToHostCoordinate(p.y)}; }
-
-bool SameBits(const VKPOINT& a, const VKPOINT& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-// A direction point that is exactly its anchor (as on every line point) converts to the anchor's host point.
-vkhost::HostPoint ToHostPoint(const VKPOINT& p, const VKPOINT& anchor, const vkhost::HostPoint& hostAnchor) {
-    return SameBits(p, anchor) ? hostAnchor : ToHostPoint(p);
-}
-
 // Deletes the VIF document of that index (none: -1) from the store when it goes out of scope.
 struct DocumentRelease {
     short index;
     ~DocumentRelease() {
         if (index >= 0 && VkGiSetActiveDocument(index) == 0) VkGiDeleteActiveDocument();
     }
-};
-
-// The Bezier records of one arc, as VkViArcToCurves gives them, written into storage of the drawer's own: an
-// arc of up to a few turns fits the fixed records, so drawing an arc allocates nothing.
-class ArcCurves {
-public:
-    ArcCurves() = default;
-    ArcCurves(const ArcCurves&) = delete;
-    ArcCurves& operator=(const ArcCurves&) = delete;
-
-    // The records of `arc`, valid until the next conversion; their number goes to count.
-    const VKCURVEPOINT* Convert(const VKARCPOINT& arc, std::size_t& count) {
-        count = vk::geom::ArcCurveCount(arc);
-        VKCURVEPOINT* out = fixed_;
-        if (count > kFixed) {
-            if (large_.size() < count) large_.resize(count);
-            out = large_.data();
-        }
-        vk::geom::WriteArcCurves(arc, out, count);
-        return out;
-    }
-
-private:
-    static constexpr std::size_t kFixed = 32;
-    VKCURVEPOINT fixed_[kFixed];
-    std::vector<VKCURVEPOINT> large_;
 };
 
 // Segments and VIF records are handed across in runs of this many.
@@ -260,20 +210,20 @@ void DrawPathOrThrow(ImportTarget& target, void* path) {
         } else if (type == kVifArcComponent) {
             VifRead(VkGiGetPathSegmentCount(component, &count));
             VKARCPOINT arcs[kRun];
-            ArcCurves arcCurves;
             for (long first = 0; first < count; first += kRun) {
                 const long n = std::min(kRun, count - first);
                 VifRead(VkGiGetArcPoints(component, first, n, arcs));
                 for (long k = 0; k < n; ++k) {
                     std::size_t curveCount = 0;
-                    const VKCURVEPOINT* curves = arcCurves.Convert(arcs[k], curveCount);
-                    // Bezier points: p1 the anchor, p2 the in point, p3 the out point.
-                    for (std::size_t c = 0; c < curveCount; ++c) {
-                        const VKCURVEPOINT& curve = curves[c];
-                        const vkhost::HostPoint anchor = ToHostPoint(curve.p1);
-                        segments.Add(anchor, ToHostPoint(curve.p2, curve.p1, anchor),
-                                     ToHostPoint(curve.p3, curve.p1, anchor));
+                    const vkhost::PathSegment* curves =
+                        target.arcs != nullptr ? target.arcs->Take(path, arcs[k], curveCount) : nullptr;
+                    if (curves == nullptr) {
+                        target.arcSegments.clear();
+                        AppendArcSegments(arcs[k], target.arcSegments);
+                        curves = target.arcSegments.data();
+                        curveCount = target.arcSegments.size();
                     }
+                    for (std::size_t c = 0; c < curveCount; ++c) segments.Add(curves[c].p, curves[c].in, curves[c].out);
                 }
             }
         }
@@ -299,6 +249,17 @@ bool SameWord(const char* a, const char* b) {
     return *a == *b;
 }
 
+// Draws every path of the VIF layer the trace reports, with arcs converted ahead where a thread is free; the
+// trace's result.
+unsigned long TraceAndDraw(void* vifLayer, ImportTarget& target) {
+    std::unique_ptr<ArcLookahead> lookahead;
+    if (ArcLookahead::Available()) lookahead = std::make_unique<ArcLookahead>(kTraceMask);
+    target.arcs = lookahead.get();
+    const unsigned long traced = VkGiTracePath(vifLayer, kTraceMask, &target, DrawPath);
+    target.arcs = nullptr;
+    return traced;
+}
+
 // Each of the import's first `layers` VIF layers (one per pen) into a group of its own inside the import group,
 // named as the layer ("Pen N"); each group goes on top of the ones before it, as the paths inside it do.
 void DrawPenLayers(ImportTarget& target, unsigned int layers) {
@@ -313,7 +274,7 @@ void DrawPenLayers(ImportTarget& target, unsigned int layers) {
         if (ArtSuite()->NewArt(vkhost::kArtGroup, vkhost::kPlaceFirstChild, target.group, &pen.group) != kNoErr ||
             ArtSuite()->SetArtName(pen.group, name) != kNoErr)
             throw ImportFailure{5};
-        const unsigned long traced = VkGiTracePath(vifLayer, kTraceMask, &pen, DrawPath);
+        const unsigned long traced = TraceAndDraw(vifLayer, pen);
         if (traced == 6) throw ImportFailure{6};
         if (traced != 0) throw ImportFailure{5};
     }
@@ -346,16 +307,6 @@ VKIMPORTSETTINGS ReadImportSettings() {
     if (PreferenceSuite()->GetBooleanPreference(kPreferencePrefix, "DeliveryPenLayers", &on) == kNoErr && on)
         settings.penLayers = 1;
     return settings;
-}
-
-double ToHostCoordinate(double millimetres) {
-    const double points = millimetres / kMillimetresPerPoint;
-    // Narrowing a finite double beyond the float range is undefined: saturate to the infinity that rounding
-    // would give, so such a point still fails the canvas test.
-    if (std::isnan(points)) return points;
-    if (points > FLT_MAX) return std::numeric_limits<double>::infinity();
-    if (points < -FLT_MAX) return -std::numeric_limits<double>::infinity();
-    return Single(points);
 }
 
 vkhost::PathStyle ImportPathStyle() {
@@ -477,7 +428,7 @@ HostErr RunImport(ImportTarget& target, const char* path, double stepSize, bool 
             if (settings.penLayers == 0) {
                 void* vifLayer = nullptr;
                 VkGiGetLayer(&vifLayer, 0);
-                const unsigned long traced = VkGiTracePath(vifLayer, kTraceMask, &target, DrawPath);
+                const unsigned long traced = TraceAndDraw(vifLayer, target);
                 if (traced == 6) throw ImportFailure{6};
                 if (traced != 0) throw ImportFailure{5};
             } else {

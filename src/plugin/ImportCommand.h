@@ -4,17 +4,18 @@
 #define VK_PLUGIN_IMPORTCOMMAND_H
 
 #include "host/HostInterface.h"
+#include "plugin/HostCoordinates.h"
 
 #include <vk/VkIm.h>
+#include <vk/VkTypes.h>
+
+#include <vector>
 
 namespace vkplugin {
 
-// Host coordinates are points: a model coordinate in millimetres is divided by this and rounded to single
-// precision.
-constexpr double kMillimetresPerPoint = 0.35277829;
-double ToHostCoordinate(double millimetres);
-
 constexpr const char kPreferencePrefix[] = "VelkorImportPlotFile";
+
+class ArcLookahead;
 
 // The art the runner, the path drawer and the centring share.
 struct ImportTarget {
@@ -23,7 +24,12 @@ struct ImportTarget {
     // Delete the imported VIF document from the store once it is drawn, instead of leaving it there. Only a
     // caller that never reads the document asks for this (preference "DeliveryFreeDocument").
     bool freeDocument = false;
+    // During a trace: the arcs converted ahead (none: each is converted as it is drawn), and the drawer's
+    // own room for the segments of one arc.
+    ArcLookahead* arcs = nullptr;
+    std::vector<vkhost::PathSegment> arcSegments;
 };
+
 
 // What the import command answers to the host's "AI Go"; the host is always answered with 0 by the caller.
 void RunImportCommand(vkhost::PluginRef self);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "ModuleHarness.h"
 
@@ -351,6 +352,113 @@ TEST_F(ImportTest, LongPathsArriveWholeAndFailWhole) {
         EXPECT_EQ(host_->Alerts()[0].rfind("Unable to read data", 0), 0u);
         EXPECT_TRUE(LayerArt().empty());
     }
+}
+
+// A drawing of thousands of paths, most with arcs: circles, arcs after a pen-down move, line paths, and a line
+// and an arc in one path. Its arcs are converted ahead of the path being drawn.
+std::string ManyArcs(int paths) {
+    std::string plot = "IN;";
+    for (int i = 0; i < paths; ++i) {
+        const std::string x = std::to_string(1000 + (i * 37) % 30000), y = std::to_string(1000 + (i * 91) % 30000);
+        plot += "PU" + x + "," + y + ";";
+        switch (i % 4) {
+        case 0: plot += "CI" + std::to_string(50 + i % 400) + ";"; break;
+        case 1: plot += "PD;AA" + x + "," + std::to_string(1200 + (i * 91) % 30000) + "," + std::to_string(30 + i % 300) + ";PU;"; break;
+        case 2: plot += "PD" + std::to_string(1200 + (i * 37) % 30000) + "," + y + ";PU;"; break;
+        default: plot += "PD" + std::to_string(1100 + (i * 37) % 30000) + "," + y + ";AA" + x + "," + y + ",-75;PU;"; break;
+        }
+    }
+    return plot;
+}
+
+// Every path arrives as the conversion of the records the drawer reads, also when paths ahead of the drawing
+// are removed, added or changed while it draws: each change is made when the thousandth path is styled,
+// long after the arcs ahead began to be converted.
+TEST_F(ImportTest, ManyArcsArriveAsTheirConversionWhateverChangesAhead) {
+    const std::string file = dir_.Write("arcs.plt", ManyArcs(4000));
+    EXPECT_EQ(ImportQuietly(file, 0.025), 0);
+    EXPECT_TRUE(host_->Alerts().empty());
+    ASSERT_EQ(LayerArt().size(), 1u);
+    const auto unchanged = vif_->Expected();
+    ASSERT_EQ(unchanged.size(), 4000u);
+    int arcs = 0;
+    for (const auto& e : unchanged) arcs += e.arcComponents;
+    EXPECT_EQ(arcs, 3000);
+    ExpectGroupMirrorsVif(*LayerArt()[0], unchanged);
+
+    auto deleteArt = vktest::ModuleFunction<unsigned long (*)(void**)>(*plugin_, "_Z13VkGiDeleteArtPPv");
+    auto copyPath = vktest::ModuleFunction<unsigned long (*)(void*, short, void*, void**)>(*plugin_, "_Z12VkGiCopyPathPvsS_PS_");
+    auto getFlags = vktest::ModuleFunction<unsigned long (*)(void*, unsigned char*)>(*plugin_, "_Z19VkGiGetPathAttrFlagPvPh");
+    auto setFlags = vktest::ModuleFunction<unsigned long (*)(void*, unsigned char)>(*plugin_, "_Z19VkGiSetPathAttrFlagPvh");
+    auto firstChild = [&](void* art) {
+        void* child = nullptr;
+        EXPECT_EQ(vif_->firstChild(art, &child), 0u);
+        return child;
+    };
+    struct Change {
+        const char* what;
+        std::size_t paths;  // paths drawn afterwards
+        std::function<void(const std::vector<void*>&)> make;
+    };
+    const Change changes[] = {
+        {"ten paths removed", 3990,
+         [&](const std::vector<void*>& paths) {
+             for (int i = 1200; i < 1210; ++i) {
+                 void* path = paths[i];
+                 EXPECT_EQ(deleteArt(&path), 0u);
+             }
+         }},
+        {"a path added, holding a copy of an early circle", 4001,
+         [&](const std::vector<void*>& paths) {
+             void* added = nullptr;
+             EXPECT_EQ(vif_->createArt(4, 2, paths[1500], &added), 0u);
+             unsigned char flags = 0;
+             EXPECT_EQ(getFlags(paths[12], &flags), 0u);
+             EXPECT_EQ(setFlags(added, flags), 0u);
+             void* copy = nullptr;
+             EXPECT_EQ(copyPath(firstChild(paths[12]), 5, added, &copy), 0u);
+         }},
+        {"a line component put before an arc", 4000,
+         [&](const std::vector<void*>& paths) {
+             const VKPOINT a{30, 40}, b{31, 41};
+             vif_->AddBezier(1, firstChild(paths[2000]), {{a, a, a, {}}, {b, b, b, {}}});
+         }},
+        {"a circle replaced by the circle of another path", 4000,
+         [&](const std::vector<void*>& paths) {
+             void* circle = firstChild(paths[2500]);
+             EXPECT_EQ(deleteArt(&circle), 0u);
+             void* copy = nullptr;
+             EXPECT_EQ(copyPath(firstChild(paths[2504]), 5, paths[2500], &copy), 0u);
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        host_->NewDocument();
+        int styled = 0;
+        host_->BeforeOperation("SetPathStyle", [&] {
+            if (++styled != 1000) return;
+            const std::vector<void*> paths = vif_->Paths();
+            ASSERT_EQ(paths.size(), 4000u);
+            change.make(paths);
+        });
+        EXPECT_EQ(ImportQuietly(file, 0.025), 0);
+        host_->ClearActions();
+        EXPECT_TRUE(host_->Alerts().empty());
+        ASSERT_EQ(LayerArt().size(), 1u);
+        const auto expected = vif_->Expected();
+        ASSERT_EQ(expected.size(), change.paths);
+        ExpectGroupMirrorsVif(*LayerArt()[0], expected);
+    }
+}
+
+// A path beyond the canvas late in such a drawing still undoes every path drawn before it.
+TEST_F(ImportTest, ManyArcsFailWholeOnAPathBeyondTheCanvas) {
+    const std::string file = dir_.Write("arcs.plt", ManyArcs(4000) + "PU39000,39000;CI200;");
+    host_->CurrentDocument()->canvas.right = H(960.0);
+    EXPECT_EQ(ImportQuietly(file, 0.025), 0);
+    ASSERT_EQ(host_->Alerts().size(), 1u);
+    EXPECT_EQ(host_->Alerts()[0].rfind("Unable to read data", 0), 0u);
+    EXPECT_TRUE(LayerArt().empty());
 }
 
 TEST_F(ImportTest, InteractiveGermanRunOffersCommaFormsAndCentresTheGroup) {

@@ -1,0 +1,311 @@
+// The arc lookahead: records read ahead in chunks on the drawer's thread, converted in order by one worker,
+// taken in order by the drawer.
+#include "plugin/ArcLookahead.h"
+
+#include <vk/VkGi.h>
+
+#include <cstdint>
+#include <cstring>
+#include <deque>
+
+#include "geometry/CVkConvertPt.h"
+#include "plugin/HostCoordinates.h"
+
+#if VK_PLUGIN_THREADS
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#endif
+
+namespace vkplugin {
+
+void AppendArcSegments(const VKARCPOINT& arc, std::vector<vkhost::PathSegment>& out) {
+    // An arc of up to a few turns fits the fixed records, so a conversion allocates nothing of its own.
+    constexpr std::size_t kFixed = 32;
+    VKCURVEPOINT fixed[kFixed];
+    std::vector<VKCURVEPOINT> large;
+    const std::size_t count = vk::geom::ArcCurveCount(arc);
+    VKCURVEPOINT* curves = fixed;
+    if (count > kFixed) {
+        large.resize(count);
+        curves = large.data();
+    }
+    vk::geom::WriteArcCurves(arc, curves, count);
+    // Bezier points: p1 the anchor, p2 the in point, p3 the out point.
+    for (std::size_t c = 0; c < count; ++c) {
+        const VKCURVEPOINT& curve = curves[c];
+        const vkhost::HostPoint anchor = ToHostPoint(curve.p1);
+        out.push_back({anchor, ToHostPoint(curve.p2, curve.p1, anchor), ToHostPoint(curve.p3, curve.p1, anchor), true});
+    }
+}
+
+#if VK_PLUGIN_THREADS
+
+namespace {
+
+constexpr short kVifPath = 4;
+constexpr short kVifArcComponent = 5;
+
+// Arcs the drawer converts itself before the lookahead starts: a small drawing is not worth a thread.
+constexpr std::size_t kStartAfter = 512;
+// Records per chunk, and chunks read ahead of the one the drawer takes from.
+constexpr std::size_t kChunkRecords = 2048;
+constexpr std::size_t kChunksAhead = 2;
+// A chunk ends after this many paths however few records it holds; when they hold fewer than kSparseRecords,
+// arcs are too rare ahead for the reading to pay, and the lookahead stops there.
+constexpr std::size_t kChunkPaths = 4096;
+constexpr std::size_t kSparseRecords = kChunkRecords / 8;
+// After this many mismatches the lookahead stops: the document is changing under the drawing.
+constexpr int kMaxResyncs = 8;
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(const VKPOINT& a, const VKPOINT& b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y); }
+
+// Every field the conversion reads.
+bool SameArc(const VKARCPOINT& a, const VKARCPOINT& b) {
+    return SameBits(a.start, b.start) && SameBits(a.end, b.end) && SameBits(a.center, b.center) &&
+           SameBits(a.sweep, b.sweep) && a.direction == b.direction;
+}
+
+struct Chunk {
+    std::vector<void*> paths;  // per record: the path it belongs to
+    std::vector<VKARCPOINT> records;
+    std::vector<std::uint32_t> first;  // per record: its first segment; one more entry at the end
+    std::vector<vkhost::PathSegment> segments;
+    bool converted = false;  // under the mutex
+};
+
+}  // namespace
+
+struct ArcLookahead::State {
+    unsigned char mask;
+    std::size_t inlineArcs = 0;
+    bool active = false;
+    bool finished = false;  // no more paths to read ahead, or the lookahead gave up
+    int resyncs = 0;
+    void* nextPath = nullptr;  // where the reading ahead goes on
+    void* skipPath = nullptr;  // a path whose records were not read ahead (the one a resync happened in)
+    std::size_t taken = 0;     // records taken from the front chunk
+
+    std::mutex mutex;
+    std::condition_variable work, done;
+    std::deque<std::unique_ptr<Chunk>> chunks;  // in order; the worker converts them front to back
+    std::size_t toConvert = 0;                  // index in `chunks` of the next chunk to convert
+    bool converting = false;                    // the worker holds a chunk outside the mutex
+    bool quit = false;
+    std::thread worker;
+
+    explicit State(unsigned char m) : mask(m) {}
+
+    ~State() {
+        if (!worker.joinable()) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            quit = true;
+        }
+        work.notify_one();
+        worker.join();
+    }
+
+    void Work() {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            work.wait(lock, [&] { return quit || toConvert < chunks.size(); });
+            if (quit) return;
+            Chunk& chunk = *chunks[toConvert];
+            converting = true;
+            lock.unlock();
+            chunk.first.clear();
+            chunk.segments.clear();
+            for (const VKARCPOINT& arc : chunk.records) {
+                chunk.first.push_back(static_cast<std::uint32_t>(chunk.segments.size()));
+                AppendArcSegments(arc, chunk.segments);
+            }
+            chunk.first.push_back(static_cast<std::uint32_t>(chunk.segments.size()));
+            lock.lock();
+            converting = false;
+            chunk.converted = true;
+            ++toConvert;
+            done.notify_one();
+        }
+    }
+
+    // Reads the arc records of the paths from nextPath on into a chunk, whole paths, until the chunk has
+    // kChunkRecords, kChunkPaths paths have been read or the paths end; false when it holds no record. A
+    // failing read, or art the trace would enter rather than draw, ends the reading ahead there.
+    bool ReadChunk(Chunk& chunk) {
+        chunk.paths.clear();
+        chunk.records.clear();
+        chunk.converted = false;
+        VKARCPOINT run[256];
+        std::size_t pathsRead = 0;
+        while (nextPath != nullptr && chunk.records.size() < kChunkRecords) {
+            if (pathsRead++ == kChunkPaths) {
+                if (chunk.records.size() < kSparseRecords) finished = true;
+                break;
+            }
+            void* path = nextPath;
+            short type = -1;
+            if (VkGiGetArtType(path, &type) != 0 || type != kVifPath) {
+                finished = true;
+                break;
+            }
+            unsigned char flags = 0;
+            if (VkGiGetPathAttrFlag(path, &flags) != 0) {
+                finished = true;
+                break;
+            }
+            if ((flags & mask) != 0) {
+                void* component = nullptr;
+                if (VkGiGetArtFirstChild(path, &component) != 0) component = nullptr;
+                while (component != nullptr) {
+                    short kind = -1;
+                    long count = 0;
+                    if (VkGiGetArtType(component, &kind) == 0 && kind == kVifArcComponent &&
+                        VkGiGetPathSegmentCount(component, &count) == 0) {
+                        for (long first = 0; first < count; first += 256) {
+                            const long n = count - first < 256 ? count - first : 256;
+                            if (VkGiGetArcPoints(component, first, n, run) != 0) break;
+                            chunk.records.insert(chunk.records.end(), run, run + n);
+                            chunk.paths.insert(chunk.paths.end(), static_cast<std::size_t>(n), path);
+                        }
+                    }
+                    if (VkGiGetArtSibling(component, &component) != 0) component = nullptr;
+                }
+            }
+            if (VkGiGetArtSibling(path, &nextPath) != 0) nextPath = nullptr;
+        }
+        if (nextPath == nullptr) finished = true;
+        return !chunk.records.empty();
+    }
+
+    // Keeps kChunksAhead chunks read beyond the front one, while there are paths to read.
+    void Refill() {
+        while (!finished && chunks.size() < kChunksAhead + 1) {
+            std::unique_ptr<Chunk> chunk = pool ? std::move(pool) : std::make_unique<Chunk>();
+            if (!ReadChunk(*chunk)) {
+                pool = std::move(chunk);
+                break;
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                chunks.push_back(std::move(chunk));
+            }
+            work.notify_one();
+        }
+    }
+
+    // Drops every chunk once the worker has let go of the one it converts.
+    void Clear() {
+        std::unique_lock<std::mutex> lock(mutex);
+        done.wait(lock, [&] { return !converting; });
+        chunks.clear();
+        toConvert = 0;
+        taken = 0;
+    }
+
+    void Restart(void* path) {
+        Clear();
+        if (++resyncs > kMaxResyncs) {
+            finished = true;
+            return;
+        }
+        skipPath = path;
+        if (VkGiGetArtSibling(path, &nextPath) != 0) nextPath = nullptr;
+        finished = nextPath == nullptr;
+        Refill();
+    }
+
+    void Start(void* path) {
+        active = true;
+        skipPath = path;
+        if (VkGiGetArtSibling(path, &nextPath) != 0 || nextPath == nullptr) {
+            finished = true;
+            return;
+        }
+        try {
+            worker = std::thread([this] { Work(); });
+        } catch (...) {
+            finished = true;  // no thread to spare: the drawer converts every arc itself
+            return;
+        }
+        Refill();
+    }
+
+    const vkhost::PathSegment* Take(void* path, const VKARCPOINT& arc, std::size_t& count) {
+        // The caller has stored what the last call returned: its chunk can be read into again.
+        if (spare) pool = std::move(spare);
+        if (!active) {
+            if (++inlineArcs >= kStartAfter) Start(path);
+            return nullptr;
+        }
+        if (chunks.empty()) {
+            if (!finished && path != skipPath) Restart(path);
+            return nullptr;
+        }
+        Chunk* front = chunks.front().get();
+        if (front->paths[taken] != path) {
+            // The rest of the path whose records were not read ahead, or the drawing left the order read.
+            if (path == skipPath) return nullptr;
+            Restart(path);
+            return nullptr;
+        }
+        if (!SameArc(front->records[taken], arc)) {
+            Restart(path);
+            return nullptr;
+        }
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            done.wait(lock, [&] { return front->converted; });
+        }
+        const std::size_t at = taken++;
+        const vkhost::PathSegment* segments = front->segments.data() + front->first[at];
+        count = front->first[at + 1] - front->first[at];
+        if (taken == front->records.size()) {
+            // The front chunk is used up once the caller has stored these segments: it is kept as the spare
+            // until the next call, so the pointer stays valid.
+            spare = std::move(chunks.front());
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                chunks.pop_front();
+                --toConvert;
+            }
+            taken = 0;
+            Refill();
+        }
+        return segments;
+    }
+
+    std::unique_ptr<Chunk> spare;  // used up by the last call, which returned segments of it
+    std::unique_ptr<Chunk> pool;   // free to be read into
+};
+
+bool ArcLookahead::Available() { return true; }
+
+ArcLookahead::ArcLookahead(unsigned char traceMask) : state_(std::make_unique<State>(traceMask)) {}
+
+ArcLookahead::~ArcLookahead() = default;
+
+const vkhost::PathSegment* ArcLookahead::Take(void* path, const VKARCPOINT& arc, std::size_t& count) {
+    try {
+        return state_->Take(path, arc, count);
+    } catch (...) {
+        return nullptr;  // out of memory reading ahead: the drawer converts the record itself
+    }
+}
+
+#else
+
+struct ArcLookahead::State {};
+
+bool ArcLookahead::Available() { return false; }
+
+ArcLookahead::ArcLookahead(unsigned char) {}
+
+ArcLookahead::~ArcLookahead() = default;
+
+const vkhost::PathSegment* ArcLookahead::Take(void*, const VKARCPOINT&, std::size_t&) { return nullptr; }
+
+#endif
+
+}  // namespace vkplugin
