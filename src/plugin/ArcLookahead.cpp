@@ -49,7 +49,7 @@ constexpr short kVifArcComponent = 5;
 // Arcs the drawer converts itself before the lookahead starts: a small drawing is not worth a thread.
 constexpr std::size_t kStartAfter = 512;
 // Records per chunk, and chunks read ahead of the one the drawer takes from.
-constexpr std::size_t kChunkRecords = 2048;
+constexpr std::size_t kChunkRecords = 1024;
 constexpr std::size_t kChunksAhead = 2;
 // A chunk ends after this many paths however few records it holds; when they hold fewer than kSparseRecords,
 // arcs are too rare ahead for the reading to pay, and the lookahead stops there.
