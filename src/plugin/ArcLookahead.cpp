@@ -4,6 +4,7 @@
 
 #include <vk/VkGi.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -51,6 +52,9 @@ constexpr std::size_t kStartAfter = 512;
 // Records per chunk, and chunks read ahead of the one the drawer takes from.
 constexpr std::size_t kChunkRecords = 1024;
 constexpr std::size_t kChunksAhead = 2;
+// A chunk also ends once its records come to this many Bezier pieces (about 0.9 MB of segments), so that arcs
+// of many turns cannot make a chunk large; an arc of more pieces has a chunk of its own.
+constexpr double kChunkPieces = 16384;
 // A chunk ends after this many paths however few records it holds; when they hold fewer than kSparseRecords,
 // arcs are too rare ahead for the reading to pay, and the lookahead stops there.
 constexpr std::size_t kChunkPaths = 4096;
@@ -67,12 +71,21 @@ bool SameArc(const VKARCPOINT& a, const VKARCPOINT& b) {
            SameBits(a.sweep, b.sweep) && a.direction == b.direction;
 }
 
+// At least the number of Bezier pieces the conversion makes of the record: a piece for every 60 degrees of the
+// drawn sweep, which is at most kMaxArcTurns turns, and the node that ends it.
+double PiecesAtMost(const VKARCPOINT& arc) {
+    const double sweep = std::fabs(arc.sweep);
+    if (!std::isfinite(sweep)) return 2.0;
+    return std::fmin(sweep, 360.0 * vk::geom::kMaxArcTurns) / 60.0 + 2.0;
+}
+
 struct Chunk {
     std::vector<void*> paths;  // per record: the path it belongs to
     std::vector<VKARCPOINT> records;
     std::vector<std::uint32_t> first;  // per record: its first segment; one more entry at the end
     std::vector<vkhost::PathSegment> segments;
     bool converted = false;  // under the mutex
+    bool failed = false;     // the conversion ran out of memory: nothing of the chunk is used
 };
 
 }  // namespace
@@ -117,11 +130,15 @@ struct ArcLookahead::State {
             lock.unlock();
             chunk.first.clear();
             chunk.segments.clear();
-            for (const VKARCPOINT& arc : chunk.records) {
+            try {
+                for (const VKARCPOINT& arc : chunk.records) {
+                    chunk.first.push_back(static_cast<std::uint32_t>(chunk.segments.size()));
+                    AppendArcSegments(arc, chunk.segments);
+                }
                 chunk.first.push_back(static_cast<std::uint32_t>(chunk.segments.size()));
-                AppendArcSegments(arc, chunk.segments);
+            } catch (...) {
+                chunk.failed = true;
             }
-            chunk.first.push_back(static_cast<std::uint32_t>(chunk.segments.size()));
             lock.lock();
             converting = false;
             chunk.converted = true;
@@ -131,52 +148,59 @@ struct ArcLookahead::State {
     }
 
     // Reads the arc records of the paths from nextPath on into a chunk, whole paths, until the chunk has
-    // kChunkRecords, kChunkPaths paths have been read or the paths end; false when it holds no record. A
-    // failing read, or art the trace would enter rather than draw, ends the reading ahead there.
+    // kChunkRecords records or kChunkPieces pieces, kChunkPaths paths have been read, or the paths end; false
+    // when it holds no record. A failing read, art the trace would enter rather than draw, or a path too large
+    // for a chunk ends the reading ahead there: the drawer converts the rest itself.
     bool ReadChunk(Chunk& chunk) {
         chunk.paths.clear();
         chunk.records.clear();
         chunk.converted = false;
-        VKARCPOINT run[256];
+        chunk.failed = false;
+        double pieces = 0;
         std::size_t pathsRead = 0;
-        while (nextPath != nullptr && chunk.records.size() < kChunkRecords) {
+        while (nextPath != nullptr && chunk.records.size() < kChunkRecords && pieces < kChunkPieces) {
             if (pathsRead++ == kChunkPaths) {
                 if (chunk.records.size() < kSparseRecords) finished = true;
                 break;
             }
-            void* path = nextPath;
-            short type = -1;
-            if (VkGiGetArtType(path, &type) != 0 || type != kVifPath) {
+            if (!ReadPath(nextPath, chunk, pieces)) {
                 finished = true;
                 break;
             }
-            unsigned char flags = 0;
-            if (VkGiGetPathAttrFlag(path, &flags) != 0) {
-                finished = true;
-                break;
-            }
-            if ((flags & mask) != 0) {
-                void* component = nullptr;
-                if (VkGiGetArtFirstChild(path, &component) != 0) component = nullptr;
-                while (component != nullptr) {
-                    short kind = -1;
-                    long count = 0;
-                    if (VkGiGetArtType(component, &kind) == 0 && kind == kVifArcComponent &&
-                        VkGiGetPathSegmentCount(component, &count) == 0) {
-                        for (long first = 0; first < count; first += 256) {
-                            const long n = count - first < 256 ? count - first : 256;
-                            if (VkGiGetArcPoints(component, first, n, run) != 0) break;
-                            chunk.records.insert(chunk.records.end(), run, run + n);
-                            chunk.paths.insert(chunk.paths.end(), static_cast<std::size_t>(n), path);
-                        }
-                    }
-                    if (VkGiGetArtSibling(component, &component) != 0) component = nullptr;
-                }
-            }
-            if (VkGiGetArtSibling(path, &nextPath) != 0) nextPath = nullptr;
+            if (VkGiGetArtSibling(nextPath, &nextPath) != 0) nextPath = nullptr;
         }
         if (nextPath == nullptr) finished = true;
         return !chunk.records.empty();
+    }
+
+    // Appends the arc records of `path` when the trace draws it; false when the reading ahead must end here.
+    bool ReadPath(void* path, Chunk& chunk, double& pieces) {
+        short type = -1;
+        unsigned char flags = 0;
+        if (VkGiGetArtType(path, &type) != 0 || type != kVifPath || VkGiGetPathAttrFlag(path, &flags) != 0)
+            return false;
+        if ((flags & mask) == 0) return true;
+        void* component = nullptr;
+        if (VkGiGetArtFirstChild(path, &component) != 0) return false;
+        VKARCPOINT run[256];
+        while (component != nullptr) {
+            short kind = -1;
+            if (VkGiGetArtType(component, &kind) != 0) return false;
+            if (kind == kVifArcComponent) {
+                long count = 0;
+                if (VkGiGetPathSegmentCount(component, &count) != 0) return false;
+                for (long first = 0; first < count; first += 256) {
+                    const long n = count - first < 256 ? count - first : 256;
+                    if (VkGiGetArcPoints(component, first, n, run) != 0) return false;
+                    chunk.records.insert(chunk.records.end(), run, run + n);
+                    chunk.paths.insert(chunk.paths.end(), static_cast<std::size_t>(n), path);
+                    for (long k = 0; k < n; ++k) pieces += PiecesAtMost(run[k]);
+                    if (chunk.records.size() > 2 * kChunkRecords || pieces > 2 * kChunkPieces) return false;
+                }
+            }
+            if (VkGiGetArtSibling(component, &component) != 0) return false;
+        }
+        return true;
     }
 
     // Keeps kChunksAhead chunks read beyond the front one, while there are paths to read.
@@ -257,6 +281,12 @@ struct ArcLookahead::State {
         {
             std::unique_lock<std::mutex> lock(mutex);
             done.wait(lock, [&] { return front->converted; });
+        }
+        if (front->failed) {
+            // Out of memory: the lookahead gives up, and the drawer converts every arc itself.
+            Clear();
+            finished = true;
+            return nullptr;
         }
         const std::size_t at = taken++;
         const vkhost::PathSegment* segments = front->segments.data() + front->first[at];

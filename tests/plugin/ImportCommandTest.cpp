@@ -451,6 +451,26 @@ TEST_F(ImportTest, ManyArcsArriveAsTheirConversionWhateverChangesAhead) {
     }
 }
 
+// Arcs of ten turns each, and one pen-down run of 3 000 arcs (one component far larger than what is converted
+// ahead at a time): every piece arrives as the conversion gives it.
+TEST_F(ImportTest, ArcsOfManyTurnsAndLongRunsOfArcsArriveWhole) {
+    std::string plot = "IN;";
+    for (int i = 0; i < 700; ++i)
+        plot += "PU" + std::to_string(2000 + i * 40) + ",2000;PD;AA" + std::to_string(2000 + i * 40) + ",2300,3600;PU;";
+    plot += "PU20000,20000;PD;";
+    for (int i = 0; i < 3000; ++i) plot += "AA20000," + std::to_string(20100 + i % 50) + "," + std::to_string(-10 - i % 7) + ";";
+    plot += "PU;";
+    const std::string file = dir_.Write("turns.plt", plot);
+    EXPECT_EQ(ImportQuietly(file, 0.025), 0);
+    EXPECT_TRUE(host_->Alerts().empty());
+    ASSERT_EQ(LayerArt().size(), 1u);
+    const auto expected = vif_->Expected();
+    ASSERT_EQ(expected.size(), 701u);
+    EXPECT_GT(expected[0].segments.size(), 60u);
+    EXPECT_GE(expected[700].segments.size(), 6000u);
+    ExpectGroupMirrorsVif(*LayerArt()[0], expected);
+}
+
 // A path beyond the canvas late in such a drawing still undoes every path drawn before it.
 TEST_F(ImportTest, ManyArcsFailWholeOnAPathBeyondTheCanvas) {
     const std::string file = dir_.Write("arcs.plt", ManyArcs(4000) + "PU39000,39000;CI200;");
