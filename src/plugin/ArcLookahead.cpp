@@ -228,12 +228,18 @@ struct ArcLookahead::State {
         taken = 0;
     }
 
-    void Restart(void* path) {
+    // Out of memory, or too many mismatches: the drawer converts every arc itself from here on.
+    void GiveUp() {
         Clear();
+        finished = true;
+    }
+
+    void Restart(void* path) {
         if (++resyncs > kMaxResyncs) {
-            finished = true;
+            GiveUp();
             return;
         }
+        Clear();
         skipPath = path;
         if (VkGiGetArtSibling(path, &nextPath) != 0) nextPath = nullptr;
         finished = nextPath == nullptr;
@@ -263,10 +269,8 @@ struct ArcLookahead::State {
             if (++inlineArcs >= kStartAfter) Start(path);
             return nullptr;
         }
-        if (chunks.empty()) {
-            if (!finished && path != skipPath) Restart(path);
-            return nullptr;
-        }
+        // Nothing read ahead is left only once the reading ahead has ended.
+        if (chunks.empty()) return nullptr;
         Chunk* front = chunks.front().get();
         if (front->paths[taken] != path) {
             // The rest of the path whose records were not read ahead, or the drawing left the order read.
@@ -283,9 +287,7 @@ struct ArcLookahead::State {
             done.wait(lock, [&] { return front->converted; });
         }
         if (front->failed) {
-            // Out of memory: the lookahead gives up, and the drawer converts every arc itself.
-            Clear();
-            finished = true;
+            GiveUp();
             return nullptr;
         }
         const std::size_t at = taken++;
@@ -310,8 +312,6 @@ struct ArcLookahead::State {
     std::unique_ptr<Chunk> pool;   // free to be read into
 };
 
-bool ArcLookahead::Available() { return true; }
-
 ArcLookahead::ArcLookahead(unsigned char traceMask) : state_(std::make_unique<State>(traceMask)) {}
 
 ArcLookahead::~ArcLookahead() = default;
@@ -320,15 +320,14 @@ const vkhost::PathSegment* ArcLookahead::Take(void* path, const VKARCPOINT& arc,
     try {
         return state_->Take(path, arc, count);
     } catch (...) {
-        return nullptr;  // out of memory reading ahead: the drawer converts the record itself
+        state_->GiveUp();  // out of memory reading ahead
+        return nullptr;
     }
 }
 
 #else
 
 struct ArcLookahead::State {};
-
-bool ArcLookahead::Available() { return false; }
 
 ArcLookahead::ArcLookahead(unsigned char) {}
 

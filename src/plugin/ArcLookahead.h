@@ -29,7 +29,7 @@ void AppendArcSegments(const VKARCPOINT& arc, std::vector<vkhost::PathSegment>& 
 class ArcLookahead {
 public:
     // For one trace of the paths of a layer with that mask. Nothing is read or started before the drawing
-    // has converted enough arcs itself for the lookahead to pay.
+    // has converted enough arcs itself for the lookahead to pay, nor ever in a build without threads.
     explicit ArcLookahead(unsigned char traceMask);
     ~ArcLookahead();
     ArcLookahead(const ArcLookahead&) = delete;
@@ -39,9 +39,6 @@ public:
     // Null when they were not converted ahead: the caller converts the record itself. Valid until the next
     // call.
     const vkhost::PathSegment* Take(void* path, const VKARCPOINT& arc, std::size_t& count);
-
-    // Whether a second thread can run the conversion in this build.
-    static bool Available();
 
 private:
     struct State;

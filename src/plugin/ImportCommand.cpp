@@ -249,12 +249,11 @@ bool SameWord(const char* a, const char* b) {
     return *a == *b;
 }
 
-// Draws every path of the VIF layer the trace reports, with arcs converted ahead where a thread is free; the
-// trace's result.
+// Draws every path of the VIF layer the trace reports, with arcs converted ahead where a thread can be had;
+// the trace's result.
 unsigned long TraceAndDraw(void* vifLayer, ImportTarget& target) {
-    std::unique_ptr<ArcLookahead> lookahead;
-    if (ArcLookahead::Available()) lookahead = std::make_unique<ArcLookahead>(kTraceMask);
-    target.arcs = lookahead.get();
+    ArcLookahead lookahead(kTraceMask);
+    target.arcs = &lookahead;
     const unsigned long traced = VkGiTracePath(vifLayer, kTraceMask, &target, DrawPath);
     target.arcs = nullptr;
     return traced;

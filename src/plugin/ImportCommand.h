@@ -7,7 +7,6 @@
 #include "plugin/HostCoordinates.h"
 
 #include <vk/VkIm.h>
-#include <vk/VkTypes.h>
 
 #include <vector>
 
@@ -29,7 +28,6 @@ struct ImportTarget {
     ArcLookahead* arcs = nullptr;
     std::vector<vkhost::PathSegment> arcSegments;
 };
-
 
 // What the import command answers to the host's "AI Go"; the host is always answered with 0 by the caller.
 void RunImportCommand(vkhost::PluginRef self);

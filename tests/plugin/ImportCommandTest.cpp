@@ -179,6 +179,18 @@ protected:
     }
 
     vkhost::Layer& CurrentLayer() { return *host_->CurrentDocument()->currentLayer; }
+
+    // Imports `file` quietly (the host's actions end with it), expecting no message and one group that
+    // mirrors layer 0 of the VIF document as it stands afterwards; what the group must hold, path by path.
+    std::vector<Vif::ExpectedPath> ImportMirrored(const std::string& file) {
+        EXPECT_EQ(ImportQuietly(file, 0.025), 0);
+        host_->ClearActions();
+        EXPECT_TRUE(host_->Alerts().empty());
+        EXPECT_EQ(LayerArt().size(), 1u);
+        std::vector<Vif::ExpectedPath> expected = vif_->Expected();
+        if (LayerArt().size() == 1u) ExpectGroupMirrorsVif(*LayerArt()[0], expected);
+        return expected;
+    }
     const std::vector<std::unique_ptr<Art>>& LayerArt() { return CurrentLayer().Group().Children(); }
 
     int ImportQuietly(const std::string& path, double stepSize) {
@@ -254,14 +266,10 @@ TEST_F(ImportTest, HideDialogImportsTheDeliveryFileUncentred) {
 
 TEST_F(ImportTest, ArcsBecomeTheCurvePointsOfTheConversion) {
     const std::string file = dir_.Write("curves.plt", kCurves);
-    EXPECT_EQ(ImportQuietly(file, 0.025), 0);
-    EXPECT_TRUE(host_->Alerts().empty());
-    ASSERT_EQ(LayerArt().size(), 1u);
-    const auto expected = vif_->Expected();
+    const auto expected = ImportMirrored(file);
     int arcs = 0;
     for (const auto& e : expected) arcs += e.arcComponents;
     EXPECT_GE(arcs, 1);
-    ExpectGroupMirrorsVif(*LayerArt()[0], expected);
 }
 
 // One path of every kind of component: line (from the file), curve, arc (from the file), a line component
@@ -324,14 +332,10 @@ TEST_F(ImportTest, LongPathsArriveWholeAndFailWhole) {
     for (int i = 1101; i <= 1400; ++i) plot += (i > 1101 ? "," : "") + std::to_string(i * 4) + "," + std::to_string(i % 7);
     plot += ";PU;CI400;";
     const std::string file = dir_.Write("long.plt", plot);
-    EXPECT_EQ(ImportQuietly(file, 0.025), 0);
-    EXPECT_TRUE(host_->Alerts().empty());
-    ASSERT_EQ(LayerArt().size(), 1u);
-    const auto expected = vif_->Expected();
+    const auto expected = ImportMirrored(file);
     ASSERT_EQ(expected.size(), 2u);
     EXPECT_EQ(expected[0].arcComponents, 1);
     EXPECT_GT(expected[0].segments.size(), 1301u);
-    ExpectGroupMirrorsVif(*LayerArt()[0], expected);
 
     struct Edge {
         const char* what;
@@ -376,15 +380,11 @@ std::string ManyArcs(int paths) {
 // long after the arcs ahead began to be converted.
 TEST_F(ImportTest, ManyArcsArriveAsTheirConversionWhateverChangesAhead) {
     const std::string file = dir_.Write("arcs.plt", ManyArcs(4000));
-    EXPECT_EQ(ImportQuietly(file, 0.025), 0);
-    EXPECT_TRUE(host_->Alerts().empty());
-    ASSERT_EQ(LayerArt().size(), 1u);
-    const auto unchanged = vif_->Expected();
+    const auto unchanged = ImportMirrored(file);
     ASSERT_EQ(unchanged.size(), 4000u);
     int arcs = 0;
     for (const auto& e : unchanged) arcs += e.arcComponents;
     EXPECT_EQ(arcs, 3000);
-    ExpectGroupMirrorsVif(*LayerArt()[0], unchanged);
 
     auto deleteArt = vktest::ModuleFunction<unsigned long (*)(void**)>(*plugin_, "_Z13VkGiDeleteArtPPv");
     auto copyPath = vktest::ModuleFunction<unsigned long (*)(void*, short, void*, void**)>(*plugin_, "_Z12VkGiCopyPathPvsS_PS_");
@@ -441,13 +441,7 @@ TEST_F(ImportTest, ManyArcsArriveAsTheirConversionWhateverChangesAhead) {
             ASSERT_EQ(paths.size(), 4000u);
             change.make(paths);
         });
-        EXPECT_EQ(ImportQuietly(file, 0.025), 0);
-        host_->ClearActions();
-        EXPECT_TRUE(host_->Alerts().empty());
-        ASSERT_EQ(LayerArt().size(), 1u);
-        const auto expected = vif_->Expected();
-        ASSERT_EQ(expected.size(), change.paths);
-        ExpectGroupMirrorsVif(*LayerArt()[0], expected);
+        EXPECT_EQ(ImportMirrored(file).size(), change.paths);
     }
 }
 
@@ -461,14 +455,10 @@ TEST_F(ImportTest, ArcsOfManyTurnsAndLongRunsOfArcsArriveWhole) {
     for (int i = 0; i < 3000; ++i) plot += "AA20000," + std::to_string(20100 + i % 50) + "," + std::to_string(-10 - i % 7) + ";";
     plot += "PU;";
     const std::string file = dir_.Write("turns.plt", plot);
-    EXPECT_EQ(ImportQuietly(file, 0.025), 0);
-    EXPECT_TRUE(host_->Alerts().empty());
-    ASSERT_EQ(LayerArt().size(), 1u);
-    const auto expected = vif_->Expected();
+    const auto expected = ImportMirrored(file);
     ASSERT_EQ(expected.size(), 701u);
     EXPECT_GT(expected[0].segments.size(), 60u);
     EXPECT_GE(expected[700].segments.size(), 6000u);
-    ExpectGroupMirrorsVif(*LayerArt()[0], expected);
 }
 
 // A path beyond the canvas late in such a drawing still undoes every path drawn before it.
