@@ -24,8 +24,10 @@ struct RaisedCode {
 // entry (whether the record was popped by a raise or is still pushed).
 class GuardFrame {
 public:
+    // Pushes as PushExceptionInfo does, without the call: every guarded function pushes a frame.
     GuardFrame() noexcept : outer_(innermost_) {
-        PushExceptionInfo(&record_);
+        record_.link = g_ExceptionContext;
+        g_ExceptionContext = &record_;
         innermost_ = this;
     }
     ~GuardFrame() {

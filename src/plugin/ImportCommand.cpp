@@ -231,7 +231,8 @@ void DrawPathOrThrow(ImportTarget& target, void* path) {
     }
     segments.Flush();
 
-    const vkhost::PathStyle style = ImportPathStyle();
+    // The same style for every path, made once: zeroing its two hundred bytes showed in the drawing's profile.
+    static const vkhost::PathStyle style = ImportPathStyle();
     if (PathStyleSuite()->SetPathStyle(target.currentPath, &style) != kNoErr) throw ImportFailure{5};
     if (PathSuite()->SetPathClosed(target.currentPath, closed != 0) != kNoErr) throw ImportFailure{5};
     if (segments.Stored() == 0) throw ImportFailure{4};
