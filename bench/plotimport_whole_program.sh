@@ -76,10 +76,15 @@ generate() {
   }' > "$3"
 }
 
-# One timed run: prints "SECONDS PEAK_KB".
+# One timed run: prints "SECONDS PEAK_KB". The wall time is read from the clock in nanoseconds around the run:
+# /usr/bin/time gives it in hundredths of a second only, too coarse for runs of a few hundredths, where one step
+# moves a ratio by a tenth or more. Both programs are timed the same way, /usr/bin/time's own start included.
 timed() {
-  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
-  cat "$work/time"
+  local start end
+  start=$(date +%s%N)
+  /usr/bin/time -f "%M" -o "$work/time" "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
+  end=$(date +%s%N)
+  awk -v ns=$((end - start)) -v kb="$(cat "$work/time")" 'BEGIN { printf "%.4f %s\n", ns / 1e9, kb }'
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
