@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <unordered_set>
 #include <vector>
 
 namespace vkhost {
@@ -40,6 +41,7 @@ bool MapWhole(void* block) {
 struct Reserve {
     std::mutex mutex;
     std::vector<void*> blocks;
+    std::unordered_set<void*> taken;  // taken and not given back
 };
 
 Reserve& TheReserve() {
@@ -55,18 +57,38 @@ void* TakeStorageBlock(bool mapNow) {
         std::lock_guard<std::mutex> lock(r.mutex);
         if (!r.blocks.empty()) {
             void* block = r.blocks.back();
+            r.taken.insert(block);  // may throw: the block stays in the reserve
             r.blocks.pop_back();
             return block;
         }
     }
     void* block = MapAligned();
     if (block == nullptr) throw std::bad_alloc();
+    try {
+        std::lock_guard<std::mutex> lock(r.mutex);
+        r.taken.insert(block);
+    } catch (...) {
+        munmap(block, kStorageBlockBytes);
+        throw;
+    }
     if (mapNow) MapWhole(block);
     return block;
 }
 
 void ReleaseStorageBlock(void* block) noexcept {
-    if (block != nullptr) munmap(block, kStorageBlockBytes);
+    if (block == nullptr) return;
+    {
+        Reserve& r = TheReserve();
+        std::lock_guard<std::mutex> lock(r.mutex);
+        r.taken.erase(block);
+    }
+    munmap(block, kStorageBlockBytes);
+}
+
+std::vector<void*> TakenStorageBlocks() {
+    Reserve& r = TheReserve();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    return std::vector<void*>(r.taken.begin(), r.taken.end());
 }
 
 bool MapStorageBlockAhead(std::size_t reserve) {

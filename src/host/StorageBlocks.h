@@ -9,6 +9,7 @@
 #define VK_HOST_STORAGEBLOCKS_H
 
 #include <cstddef>
+#include <vector>
 
 namespace vkhost {
 
@@ -19,6 +20,9 @@ constexpr std::size_t kStorageBlockBytes = std::size_t{1} << 20;
 void* TakeStorageBlock(bool mapNow);
 // Gives a block back to the system.
 void ReleaseStorageBlock(void* block) noexcept;
+// The blocks taken and not given back yet, in no particular order: what a program ending at once may hand
+// back to the system itself.
+std::vector<void*> TakenStorageBlocks();
 
 // Maps one more block into the reserve if it holds fewer than `reserve`; true when it did. Safe to call from
 // any thread while the host runs on another. False too where the system cannot map a block whole in one call.

@@ -1,10 +1,12 @@
-// The host's storage blocks: aligned to their size, and a block mapped ahead is taken first, mapped.
+// The host's storage blocks: aligned to their size, a block mapped ahead is taken first, mapped, and the
+// blocks taken are known until they are given back.
 #include "host/StorageBlocks.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -58,6 +60,31 @@ TEST(StorageBlocks, ABlockMappedAheadIsTakenFirstAndIsResident) {
     EXPECT_TRUE(Resident(fresh));
     vkhost::ReleaseStorageBlock(first);
     vkhost::ReleaseStorageBlock(fresh);
+}
+
+TEST(StorageBlocks, TheBlocksTakenAreKnownUntilGivenBack) {
+    auto taken = [](void* block) {
+        const std::vector<void*> blocks = vkhost::TakenStorageBlocks();
+        return std::count(blocks.begin(), blocks.end(), block);
+    };
+    vkhost::ReleaseStorageReserve();
+    const bool ahead = vkhost::MapStorageBlockAhead(1);
+    void* fromReserve = vkhost::TakeStorageBlock(false);
+    void* fresh = vkhost::TakeStorageBlock(false);
+    EXPECT_EQ(taken(fromReserve), 1) << (ahead ? "taken from the reserve" : "mapped afresh");
+    EXPECT_EQ(taken(fresh), 1);
+    vkhost::ReleaseStorageBlock(fromReserve);
+    EXPECT_EQ(taken(fromReserve), 0);
+    EXPECT_EQ(taken(fresh), 1);
+
+    // A block waiting in the reserve has not been taken.
+    if (vkhost::MapStorageBlockAhead(1)) {
+        const std::vector<void*> blocks = vkhost::TakenStorageBlocks();
+        EXPECT_EQ(blocks.size(), 1u);
+        vkhost::ReleaseStorageReserve();
+    }
+    vkhost::ReleaseStorageBlock(fresh);
+    EXPECT_EQ(taken(fresh), 0);
 }
 
 }  // namespace

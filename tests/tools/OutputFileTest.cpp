@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -78,6 +80,59 @@ TEST_F(OutputFileTest, AnOutputNeverCommittedLeavesTheOldFileAndNoTemporary) {
     }
     EXPECT_EQ(vktest::ReadFile(target), "the previous output\n");
     EXPECT_EQ(EntriesIn(dir_), 1u);
+}
+
+// Over a large file with no other name the rename would free the old file's pages and blocks: the output keeps
+// it open, with its content, for the caller to close. Any other target gives no descriptor, and none waits.
+TEST_F(OutputFileTest, ALargeReplacedFileIsKeptOpenForTheCallerToClose) {
+    ASSERT_FALSE(dir_.empty());
+    const std::string large(std::size_t{2} << 20, 'o');
+    struct Case {
+        const char* name;
+        bool held;
+    };
+    for (const Case c : {Case{"large", true}, Case{"small", false}, Case{"absent", false},
+                         Case{"linked twice", false}, Case{"symbolic link", false}, Case{"pipe", false}}) {
+        const std::string target = dir_ + "/out.svg";
+        const std::string name = c.name;
+        if (name == "large" || name == "linked twice") vktest::WriteFile(target, large);
+        if (name == "linked twice") {
+            ASSERT_EQ(link(target.c_str(), (dir_ + "/other.svg").c_str()), 0);
+        }
+        if (name == "small") vktest::WriteFile(target, "the previous output\n");
+        if (name == "symbolic link") {
+            vktest::WriteFile(dir_ + "/pointee.svg", large);
+            ASSERT_EQ(symlink("pointee.svg", target.c_str()), 0);
+        }
+        if (name == "pipe") {
+            ASSERT_EQ(mkfifo(target.c_str(), 0600), 0);
+        }
+
+        plotimport::OutputFile output;
+        std::string error;
+        ASSERT_TRUE(output.Open(target, error)) << error;
+        ASSERT_TRUE(WriteInPieces(output.Stream(), "the new output\n"));
+        ASSERT_TRUE(output.Commit(error)) << name << ": " << error;
+        EXPECT_EQ(vktest::ReadFile(target), "the new output\n") << name;
+        const int replaced = output.TakeReplacedFile();
+        EXPECT_EQ(replaced >= 0, c.held) << name;
+        EXPECT_EQ(output.TakeReplacedFile(), -1) << name << ": taken once";
+        if (replaced >= 0) {
+            struct stat info {};
+            ASSERT_EQ(fstat(replaced, &info), 0);
+            EXPECT_EQ(info.st_nlink, 0u) << name << ": the rename unlinked it";
+            std::string content(large.size(), '\0');
+            EXPECT_EQ(pread(replaced, &content[0], content.size(), 0), static_cast<ssize_t>(large.size()));
+            EXPECT_EQ(content, large) << name;
+            close(replaced);
+        }
+        if (name == "symbolic link") {
+            EXPECT_EQ(vktest::ReadFile(dir_ + "/pointee.svg"), large);
+        }
+        vktest::RemoveTree(dir_);
+        dir_ = vktest::MakeScratchDirectory(VK_BINARY_DIR "/output-file-XXXXXX");
+        ASSERT_FALSE(dir_.empty());
+    }
 }
 
 TEST_F(OutputFileTest, StandardOutputIsNotWrittenOutEarly) {

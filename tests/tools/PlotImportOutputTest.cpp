@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 
 #include "ToolTestSupport.h"
@@ -157,12 +160,44 @@ TEST(PlotImportOutput, WithoutOutputTheSvgLandsBesideTheInput) {
 }
 
 TEST(PlotImportOutput, AnExistingOutputIsReplacedWhole) {
+    // A large old file is held open over the rename and let go while the program ends; a small one is not.
+    for (std::size_t oldSize : {std::size_t{100000}, std::size_t{3} << 20}) {
+        ScratchDir dir;
+        const std::string in = dir.Write("in.plt", "IN;PU0,0;PD400,0;PU;");
+        dir.Write("out.svg", std::string(oldSize, 'x'));
+        ASSERT_EQ(RunPlotImport({in, "-o", "out.svg"}, dir.Path()).status, 0) << oldSize;
+        EXPECT_EQ(ParseSvg(ReadFile(dir.File("out.svg"))).paths.size(), 1u) << oldSize;
+        EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"in.plt", "out.svg"})) << oldSize;
+    }
+}
+
+TEST(PlotImportOutput, ALargeOutputReplacesItselfAndALinkIsReplacedNotFollowed) {
     ScratchDir dir;
-    const std::string in = dir.Write("in.plt", "IN;PU0,0;PD400,0;PU;");
-    dir.Write("out.svg", std::string(100000, 'x'));
-    ASSERT_EQ(RunPlotImport({in, "-o", "out.svg"}, dir.Path()).status, 0);
-    EXPECT_EQ(ParseSvg(ReadFile(dir.File("out.svg"))).paths.size(), 1u);
-    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"in.plt", "out.svg"}));
+    std::string plot = "IN;";
+    for (int path = 0; path < 3000; ++path) {
+        plot += "PU" + std::to_string(path * 7 % 30000) + "," + std::to_string(path * 13 % 30000) + ";PD";
+        for (int k = 1; k < 50; ++k)
+            plot += (k > 1 ? "," : "") + std::to_string((path * 31 + k * 577) % 30000) + "," +
+                    std::to_string((path * 17 + k * 911) % 30000);
+        plot += ";\n";
+    }
+    const std::string in = dir.Write("in.plt", plot + "PU;");
+    ASSERT_EQ(RunPlotImport({in, "-o", "first.svg"}, dir.Path()).status, 0);
+    const std::string first = ReadFile(dir.File("first.svg"));
+    ASSERT_GT(first.size(), std::size_t{2} << 20) << "the drawing makes an output of megabytes";
+
+    // Run again over its own output, and over a link to a large file, whose file stays as it was.
+    ASSERT_EQ(RunPlotImport({in, "-o", "first.svg"}, dir.Path()).status, 0);
+    EXPECT_EQ(ReadFile(dir.File("first.svg")), first);
+    const std::string kept(std::size_t{3} << 20, 'k');
+    dir.Write("kept.svg", kept);
+    ASSERT_EQ(symlink("kept.svg", dir.File("link.svg").c_str()), 0);
+    ASSERT_EQ(RunPlotImport({in, "-o", "link.svg"}, dir.Path()).status, 0);
+    EXPECT_EQ(ReadFile(dir.File("link.svg")), first);
+    EXPECT_EQ(ReadFile(dir.File("kept.svg")), kept);
+    struct stat info {};
+    ASSERT_EQ(lstat(dir.File("link.svg").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << "the link itself is replaced";
 }
 
 // --stats: per layer, paths, points, bounds and cut length in millimetres.

@@ -20,6 +20,21 @@ namespace {
 // own flush, close and rename report what matters.
 constexpr off_t kWriteBackStep = off_t{1} << 20;
 constexpr auto kWriteBackPause = std::chrono::milliseconds(1);
+// A replaced file from this size on is held open over the rename (see TakeReplacedFile); freeing a smaller
+// one costs the rename little.
+constexpr off_t kHoldReplacedSize = off_t{1} << 20;
+
+// A descriptor of the regular file at `path` when it is large and has no other name (so that the rename would
+// free it), -1 otherwise. It never follows a link, nor waits on a device or pipe.
+int OpenFileToReplace(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 && info.st_size >= kHoldReplacedSize)
+        return fd;
+    close(fd);
+    return -1;
+}
 
 }  // namespace
 
@@ -34,6 +49,7 @@ bool MakeDirectoryIfMissing(const std::string& path, std::string& error) {
 
 OutputFile::~OutputFile() {
     StopWriteBack();
+    if (replaced_ >= 0) close(replaced_);
     if (standardOutput_ || stream_ == nullptr) return;
     std::fclose(stream_);
     unlink(temporary_.c_str());
@@ -116,12 +132,21 @@ bool OutputFile::Commit(std::string& error) {
         unlink(temporary_.c_str());
         return false;
     }
+    replaced_ = OpenFileToReplace(target_);
     if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
         error = std::strerror(errno);
         unlink(temporary_.c_str());
+        if (replaced_ >= 0) close(replaced_);
+        replaced_ = -1;
         return false;
     }
     return true;
+}
+
+int OutputFile::TakeReplacedFile() {
+    const int fd = replaced_;
+    replaced_ = -1;
+    return fd;
 }
 
 }  // namespace plotimport

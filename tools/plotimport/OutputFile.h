@@ -36,6 +36,10 @@ public:
     bool WritingBackEarly() const { return writeBack_ != nullptr; }
     // Flushes, closes and renames onto the target; false with `error` when any step fails.
     bool Commit(std::string& error);
+    // After a commit that replaced a large file: a descriptor that keeps the replaced file's content until it
+    // is closed, so that the rename only unlinks it and its pages and blocks are freed when the caller closes
+    // it, at a time of its choosing. -1 when none was kept; the caller closes what it takes.
+    int TakeReplacedFile();
 
 private:
     void StopWriteBack();
@@ -44,6 +48,7 @@ private:
     std::string target_;
     std::string temporary_;
     std::FILE* stream_ = nullptr;
+    int replaced_ = -1;
     bool standardOutput_ = false;
 };
 

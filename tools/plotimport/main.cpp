@@ -7,17 +7,20 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "Batch.h"
+#include "BlockPipeline.h"
 #include "HeapPrefault.h"
 #include "ImportSession.h"
 #include "JsonWriter.h"
 #include "Options.h"
 #include "OutputFile.h"
+#include "QuickExit.h"
 #include "Report.h"
 #include "StandardInput.h"
 #include "Stats.h"
@@ -35,6 +38,8 @@ constexpr int kExitUsage = 2;
 constexpr std::size_t kStorageBlocksAhead = 1;
 // From this size of input on, the output is written out to disk behind the writing.
 constexpr std::uint64_t kEarlyWriteBackInput = std::uint64_t{1} << 20;
+// Threads that hand the memory back at the end: eight took half the time of one.
+unsigned ReleaseThreads() { return std::min(8u, plotimport::BlockPipeline::HardwareThreads()); }
 
 // Whether the program may end without tearing down what it built. Sanitizer builds tear down as usual, so
 // that the leak check sees everything released; optimised builds leave the memory to the system.
@@ -47,10 +52,11 @@ constexpr bool kLeaveMemoryToTheSystem = false;
 // Ends a run whose output is committed and whose module has had its shutdown and unload messages. A large
 // import leaves two documents of millions of points (the host's, and the module's when it was read back);
 // destroying them node by node costs a tenth of a second or more and changes nothing the user sees, so the
-// process ends at once after flushing its streams. Returns only where that is not done.
-int EndAfterCommit(int status) {
+// process ends at once after flushing its streams, handing the heap and the host's blocks back on several
+// threads while the file the output replaced is let go. Returns only where that is not done.
+int EndAfterCommit(int status, plotimport::OutputFile& output) {
     if (std::fflush(nullptr) != 0) return status;
-    if (kLeaveMemoryToTheSystem) std::_Exit(status);
+    if (kLeaveMemoryToTheSystem) plotimport::ReleaseAndExit(status, output.TakeReplacedFile(), ReleaseThreads());
     return status;
 }
 
@@ -153,5 +159,5 @@ int main(int argc, char** argv) {
         std::fputs(FormatStats(ComputeStats(outcome.document)).c_str(), to);
         if (report != nullptr) std::fputs(FormatReportStats(*report).c_str(), to);
     }
-    return EndAfterCommit(kExitImported);
+    return EndAfterCommit(kExitImported, output);
 }
