@@ -25,12 +25,18 @@ constexpr auto kWriteBackPause = std::chrono::milliseconds(1);
 constexpr off_t kHoldReplacedSize = off_t{1} << 20;
 
 // A descriptor of the regular file at `path` when it is large and has no other name (so that the rename would
-// free it), -1 otherwise. It never follows a link, nor waits on a device or pipe.
+// free it), -1 otherwise. Only a regular file is opened, never a device, a pipe or what a link points to: it
+// is looked at first, and what was opened must be the file looked at.
 int OpenFileToReplace(const std::string& path) {
+    auto worthHolding = [](const struct stat& info) {
+        return S_ISREG(info.st_mode) && info.st_nlink == 1 && info.st_size >= kHoldReplacedSize;
+    };
+    struct stat seen {};
+    if (lstat(path.c_str(), &seen) != 0 || !worthHolding(seen)) return -1;
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return -1;
-    struct stat info {};
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 && info.st_size >= kHoldReplacedSize)
+    struct stat opened {};
+    if (fstat(fd, &opened) == 0 && worthHolding(opened) && opened.st_dev == seen.st_dev && opened.st_ino == seen.st_ino)
         return fd;
     close(fd);
     return -1;
