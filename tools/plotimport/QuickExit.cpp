@@ -40,6 +40,16 @@ bool ReadHex(const char*& p, const char* end, std::uintptr_t& value) {
 
 }  // namespace
 
+namespace {
+
+// Closes the replaced file (if any) and ends the process at once.
+[[noreturn]] void EndNow(int status, int replacedFile) {
+    if (replacedFile >= 0) close(replacedFile);
+    std::_Exit(status);
+}
+
+}  // namespace
+
 bool HeapMapping(const char* maps, std::size_t size, MemoryRange& heap) {
     static const char kName[] = " [heap]";
     const char* p = maps;
@@ -136,21 +146,22 @@ bool OwnHeap(MemoryRange& heap) {
     return HeapMapping(maps.data(), size, heap);
 }
 
-// The memory to hand back, in a mapping of its own; false when there is none to hand back.
-bool Gather(Release& r) {
+// Puts the memory to hand back into `r.ranges`, a mapping of its own; the bytes it holds, 0 when there is
+// none to hand back.
+std::size_t Gather(Release& r) {
     std::vector<void*> blocks;
     MemoryRange heap{};
     try {
         blocks = vkhost::TakenStorageBlocks();
         if (!OwnHeap(heap)) heap = {};
     } catch (const std::bad_alloc&) {
-        return false;
+        return 0;
     }
     const std::size_t count = blocks.size() + (heap.end > heap.begin ? 1 : 0);
-    if (count == 0) return false;
+    if (count == 0) return 0;
     const std::size_t bytes = (count * sizeof(MemoryRange) + kPage - 1) / kPage * kPage;
     void* area = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (area == MAP_FAILED) return false;
+    if (area == MAP_FAILED) return 0;
     r.ranges = static_cast<MemoryRange*>(area);
     std::size_t total = 0;
     for (void* block : blocks) {
@@ -162,8 +173,7 @@ bool Gather(Release& r) {
         r.ranges[r.count++] = heap;
         total += heap.end - heap.begin;
     }
-    r.share = total;
-    return true;
+    return total;
 }
 
 }  // namespace
@@ -171,19 +181,14 @@ bool Gather(Release& r) {
 void ReleaseAndExit(int status, int replacedFile, unsigned threads) {
     Release r;
     // Another thread could be using the memory: with any running, the process just ends.
-    if (threads == 0 || ThreadCount() != 1 || !Gather(r)) {
-        if (replacedFile >= 0) close(replacedFile);
-        std::_Exit(status);
-    }
+    if (threads == 0 || ThreadCount() != 1) EndNow(status, replacedFile);
+    const std::size_t total = Gather(r);
+    if (total == 0) EndNow(status, replacedFile);
     if (threads > kMaxThreads) threads = kMaxThreads;
-    const std::size_t total = r.share;
     r.share = (total / threads + kPage - 1) / kPage * kPage;
     // The helpers wait on the barrier with this thread until all have started, so that none hands anything
     // back while another start could still need it; this thread itself closes the replaced file meanwhile.
-    if (pthread_barrier_init(&r.go, nullptr, threads + 1) != 0) {
-        if (replacedFile >= 0) close(replacedFile);
-        std::_Exit(status);
-    }
+    if (pthread_barrier_init(&r.go, nullptr, threads + 1) != 0) EndNow(status, replacedFile);
     pthread_attr_t attr;
     const bool attributes = pthread_attr_init(&attr) == 0;
     if (attributes) pthread_attr_setstacksize(&attr, kThreadStack);
@@ -195,12 +200,9 @@ void ReleaseAndExit(int status, int replacedFile, unsigned threads) {
         if (pthread_create(&id, attributes ? &attr : nullptr, HandBackShare, &workers[t]) != 0) break;
         ++started;
     }
-    if (started != threads) {
-        // The barrier waits for threads that never started: the ones that did wait there until the process
-        // ends, and nothing is handed back.
-        if (replacedFile >= 0) close(replacedFile);
-        std::_Exit(status);
-    }
+    // The barrier waits for threads that never started: the ones that did wait there until the process ends,
+    // and nothing is handed back.
+    if (started != threads) EndNow(status, replacedFile);
     pthread_barrier_wait(&r.go);
     if (replacedFile >= 0) close(replacedFile);
     while (r.done.load(std::memory_order_acquire) != started) sched_yield();
@@ -209,10 +211,7 @@ void ReleaseAndExit(int status, int replacedFile, unsigned threads) {
 
 #else
 
-void ReleaseAndExit(int status, int replacedFile, unsigned) {
-    if (replacedFile >= 0) close(replacedFile);
-    std::_Exit(status);
-}
+void ReleaseAndExit(int status, int replacedFile, unsigned) { EndNow(status, replacedFile); }
 
 #endif
 
