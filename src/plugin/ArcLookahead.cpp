@@ -1,4 +1,4 @@
-// The arc lookahead: records read ahead in chunks on the drawer's thread, converted in order by one worker,
+// The arc lookahead: records read ahead in chunks on the drawer's thread, converted by one or two workers,
 // taken in order by the drawer.
 #include "plugin/ArcLookahead.h"
 
@@ -49,9 +49,10 @@ constexpr short kVifArcComponent = 5;
 
 // Arcs the drawer converts itself before the lookahead starts: a small drawing is not worth a thread.
 constexpr std::size_t kStartAfter = 512;
-// Records per chunk, and chunks read ahead of the one the drawer takes from.
+// Records per chunk. A second worker pays where the machine runs four threads at once: converting a chunk takes
+// longer than drawing it, so one worker keeps the drawer waiting.
 constexpr std::size_t kChunkRecords = 1024;
-constexpr std::size_t kChunksAhead = 2;
+constexpr unsigned kMaxWorkers = 2;
 // A chunk also ends once its records come to this many Bezier pieces (about 0.9 MB of segments), so that arcs
 // of many turns cannot make a chunk large; an arc of more pieces has a chunk of its own.
 constexpr double kChunkPieces = 16384;
@@ -84,7 +85,7 @@ struct Chunk {
     std::vector<VKARCPOINT> records;
     std::vector<std::uint32_t> first;  // per record: its first segment; one more entry at the end
     std::vector<vkhost::PathSegment> segments;
-    bool converted = false;  // under the mutex
+    bool converted = false;  // under the mutex; the worker that took the chunk is the only one to touch it before
     bool failed = false;     // the conversion ran out of memory: nothing of the chunk is used
 };
 
@@ -102,22 +103,23 @@ struct ArcLookahead::State {
 
     std::mutex mutex;
     std::condition_variable work, done;
-    std::deque<std::unique_ptr<Chunk>> chunks;  // in order; the worker converts them front to back
-    std::size_t toConvert = 0;                  // index in `chunks` of the next chunk to convert
-    bool converting = false;                    // the worker holds a chunk outside the mutex
+    std::deque<std::unique_ptr<Chunk>> chunks;  // in order; the workers take them front to back
+    std::size_t toConvert = 0;                  // index in `chunks` of the next chunk for a worker to take
+    std::size_t converting = 0;                 // chunks the workers hold outside the mutex
     bool quit = false;
-    std::thread worker;
+    std::vector<std::thread> workers;
+    std::size_t chunksAhead = 2;  // chunks read beyond the one the drawer takes from: one more than the workers
 
     explicit State(unsigned char m) : mask(m) {}
 
     ~State() {
-        if (!worker.joinable()) return;
+        if (workers.empty()) return;
         {
             std::lock_guard<std::mutex> lock(mutex);
             quit = true;
         }
-        work.notify_one();
-        worker.join();
+        work.notify_all();
+        for (std::thread& worker : workers) worker.join();
     }
 
     void Work() {
@@ -125,8 +127,8 @@ struct ArcLookahead::State {
         for (;;) {
             work.wait(lock, [&] { return quit || toConvert < chunks.size(); });
             if (quit) return;
-            Chunk& chunk = *chunks[toConvert];
-            converting = true;
+            Chunk& chunk = *chunks[toConvert++];
+            ++converting;
             lock.unlock();
             chunk.first.clear();
             chunk.segments.clear();
@@ -140,9 +142,8 @@ struct ArcLookahead::State {
                 chunk.failed = true;
             }
             lock.lock();
-            converting = false;
+            --converting;
             chunk.converted = true;
-            ++toConvert;
             done.notify_one();
         }
     }
@@ -203,9 +204,9 @@ struct ArcLookahead::State {
         return true;
     }
 
-    // Keeps kChunksAhead chunks read beyond the front one, while there are paths to read.
+    // Keeps chunksAhead chunks read beyond the front one, while there are paths to read.
     void Refill() {
-        while (!finished && chunks.size() < kChunksAhead + 1) {
+        while (!finished && chunks.size() < chunksAhead + 1) {
             std::unique_ptr<Chunk> chunk = pool ? std::move(pool) : std::make_unique<Chunk>();
             if (!ReadChunk(*chunk)) {
                 pool = std::move(chunk);
@@ -219,10 +220,10 @@ struct ArcLookahead::State {
         }
     }
 
-    // Drops every chunk once the worker has let go of the one it converts.
+    // Drops every chunk once the workers have let go of the ones they convert.
     void Clear() {
         std::unique_lock<std::mutex> lock(mutex);
-        done.wait(lock, [&] { return !converting; });
+        done.wait(lock, [&] { return converting == 0; });
         chunks.clear();
         toConvert = 0;
         taken = 0;
@@ -253,12 +254,18 @@ struct ArcLookahead::State {
             finished = true;
             return;
         }
+        const unsigned wanted = std::thread::hardware_concurrency() >= 4 ? kMaxWorkers : 1;
         try {
-            worker = std::thread([this] { Work(); });
+            while (workers.size() < wanted) workers.emplace_back([this] { Work(); });
         } catch (...) {
-            finished = true;  // no thread to spare: the drawer converts every arc itself
+            // Fewer threads to spare than wanted: the ones started do the work, and without any the drawer
+            // converts every arc itself.
+        }
+        if (workers.empty()) {
+            finished = true;
             return;
         }
+        chunksAhead = workers.size() + 1;
         Refill();
     }
 

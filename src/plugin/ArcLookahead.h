@@ -1,14 +1,14 @@
 // Arc conversion ahead of the drawing. Drawing an arc record means converting it into Bezier pieces and their
 // points into host coordinates, pure arithmetic that is a good part of drawing a file of arcs. While the
 // drawer works through one path, the lookahead reads the arc records of the paths after it, in the order the
-// trace will reach them, and a second thread converts them.
+// trace will reach them, and worker threads convert them.
 //
 // The drawer still reads every record itself, in its own order, and hands it to Take: the converted segments
 // are used only when the record read ahead holds the same bits in every field the conversion reads, so what
 // is drawn is the conversion of the record the drawer read, whatever changed in the document meanwhile. A
 // record that does not match starts the reading ahead again after the current path. The library is only
-// ever called on the drawer's own thread; the second thread touches nothing but the records and segments of
-// the lookahead.
+// ever called on the drawer's own thread; the workers touch nothing but the records and segments of the
+// lookahead.
 #ifndef VK_PLUGIN_ARCLOOKAHEAD_H
 #define VK_PLUGIN_ARCLOOKAHEAD_H
 
