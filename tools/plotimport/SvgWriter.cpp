@@ -201,9 +201,31 @@ void CubicExtremes(double a, double b, double c, double d, Emit emit) {
 // A piece from a to b is straight when both direction points sit on their anchors.
 bool Straight(const Anchor& a, const Anchor& b) { return a.out == a.p && b.in == b.p; }
 
-void IncludePiece(Bounds& r, const Anchor& a, const Anchor& b) {
+// Whether every point of the piece from a to b, as CubicAt computes it, lies strictly inside `box`. The curve
+// lies in the box of its four control points, and CubicAt's rounding moves a value at most 9 epsilon times the
+// largest control coordinate beyond it (four products of at most four roundings, three sums, weights that sum
+// to (u + t)^3 with u = 1 - t rounded): the margin allows for far more. A NaN or an infinity among the control
+// points fails a comparison, and the piece is not inside.
+bool PieceInside(const Bounds& box, const Anchor& a, const Anchor& b) {
+    const Point c[4] = {a.p, a.out, b.in, b.p};
+    double largest = 0;
+    for (const Point& p : c) largest = std::max({largest, std::fabs(p.x), std::fabs(p.y)});
+    const double margin = 1e-12 * largest + 1e-300;
+    for (const Point& p : c) {
+        if (!(box.left < p.x - margin && p.x + margin < box.right && box.bottom < p.y - margin &&
+              p.y + margin < box.top))
+            return false;
+    }
+    return true;
+}
+
+// Widens `r` by the piece from a to b: its end anchor, and the extremes of its curve. `known`, when given, is a
+// box the piece's bounds will be united with: extremes strictly inside it cannot change that union (the
+// piece's anchors, in `r` too, lie inside it as well), so a piece inside it needs no extremes.
+void IncludePiece(Bounds& r, const Anchor& a, const Anchor& b, const Bounds* known = nullptr) {
     Include(r, b.p);
     if (Straight(a, b)) return;
+    if (known != nullptr && PieceInside(*known, a, b)) return;
     CubicExtremes(a.p.x, a.out.x, b.in.x, b.p.x, [&](double x, double t) {
         Include(r, {x, CubicAt(a.p.y, a.out.y, b.in.y, b.p.y, t)});
     });
@@ -246,18 +268,19 @@ std::optional<Bounds> CornerBounds(const float* xy, std::size_t n) {
     return Bounds{left, bottom, right, top};
 }
 
+// The bounds of a path's anchors and pieces; `known` as for IncludePiece.
 template <class Anchors>
-std::optional<Bounds> BoundsOf(const Anchors& a, bool closed) {
+std::optional<Bounds> BoundsOf(const Anchors& a, bool closed, const Bounds* known = nullptr) {
     const std::size_t n = a.Size();
     if (n == 0) return std::nullopt;
     Anchor previous = a[0];
     Bounds r{previous.p.x, previous.p.y, previous.p.x, previous.p.y};
     for (std::size_t i = 1; i < n; ++i) {
         const Anchor next = a[i];
-        IncludePiece(r, previous, next);
+        IncludePiece(r, previous, next, known);
         previous = next;
     }
-    if (closed && n > 1) IncludePiece(r, previous, a[0]);
+    if (closed && n > 1) IncludePiece(r, previous, a[0], known);
     return r;
 }
 
@@ -619,8 +642,10 @@ bool WriteSvg(const Drawing& drawing, std::FILE* out, const SvgOptions& options)
                 const SinglePrecisionPoints stored = drawing.StoredPoints(i);
                 if (stored.anchors != nullptr) {
                     drawing.FillStyle(i, path);
+                    // Once the block has bounds, most curves lie inside them and need no extremes.
+                    const Bounds* known = bounds ? &*bounds : nullptr;
                     Unite(bounds, stored.handles == nullptr ? CornerBounds(stored.anchors, stored.count)
-                                                            : BoundsOf(StoredAnchors{stored}, path.closed));
+                                                            : BoundsOf(StoredAnchors{stored}, path.closed, known));
                 } else {
                     drawing.FillPath(i, path);
                     Unite(bounds, PathBounds(path));

@@ -209,6 +209,43 @@ TEST(SvgWriter, PointsReadInPlaceGiveTheSameBytes) {
     EXPECT_EQ(Fnv1a(Written(writertest::StoredDrawing(large))), 0x062724eebedf2114ull);
 }
 
+// Read in place, a curve whose control points lie inside the art met before it in its block needs no extremes;
+// one whose handles reach past that art on any side, or only to its edge, widens the page by its extremes.
+TEST(SvgWriter, CurvesReachingPastTheArtBeforeThemWidenThePage) {
+    using plotimport::Anchor;
+    plotimport::PathList square;
+    plotimport::DrawnPath p;
+    p.anchors = {writertest::Corner(0, 0), writertest::Corner(100, 0), writertest::Corner(100, 100),
+                 writertest::Corner(0, 100)};
+    p.closed = true;
+    p.stroke = {true, {0, 0, 0}};
+    p.strokeWidth = 0.5;
+    square.paths.push_back(p);
+    const std::string squarePage = Attribute(Written(square), "viewBox");
+    struct Case {
+        const char* what;
+        Anchor from, to;
+        bool widens;
+    };
+    const Case cases[] = {
+        {"inside", {{20, 20}, {20, 20}, {20, 60}}, {{80, 20}, {80, 60}, {80, 20}}, false},
+        {"past the top", {{10, 50}, {10, 50}, {10, 150}}, {{90, 50}, {90, 150}, {90, 50}}, true},
+        {"past the bottom", {{10, 50}, {10, 50}, {10, -50}}, {{90, 50}, {90, -50}, {90, 50}}, true},
+        {"past the left", {{50, 10}, {50, 10}, {-50, 10}}, {{50, 90}, {-50, 90}, {50, 90}}, true},
+        {"past the right", {{50, 10}, {50, 10}, {150, 10}}, {{50, 90}, {150, 90}, {50, 90}}, true},
+        {"to the edge", {{10, 50}, {10, 50}, {10, 100}}, {{90, 50}, {90, 100}, {90, 50}}, false},
+    };
+    for (const Case& c : cases) {
+        plotimport::PathList drawing = square;
+        p.anchors = {c.from, c.to};
+        p.closed = false;
+        drawing.paths.push_back(p);
+        const std::string inPlace = Written(writertest::StoredDrawing(drawing));
+        EXPECT_EQ(inPlace, Written(drawing)) << c.what;
+        EXPECT_EQ(Attribute(inPlace, "viewBox") != squarePage, c.widens) << c.what;
+    }
+}
+
 TEST(SvgWriter, AWriteErrorIsReportedAndEndsTheWork) {
     std::FILE* full = std::fopen("/dev/full", "w");
     if (full == nullptr) GTEST_SKIP() << "no /dev/full";
