@@ -33,14 +33,22 @@ CVkArt* NonNull(void* handle) {
     return ArtOf(handle);
 }
 
+// Made with `new T`, not make_unique: value-initialising a node whose constructor is implicit zeroes the whole
+// record before the constructor sets every member anyway, a string store of 160 bytes or more that showed in
+// the import's profile. Every member has an initialiser or a constructor of its own.
+template <class T>
+std::unique_ptr<CVkArt> MakeNode() {
+    return std::unique_ptr<CVkArt>(new T);
+}
+
 std::unique_ptr<CVkArt> MakeEmptyNode(short type) {
     switch (type) {
-    case kVkArtGroup: return std::make_unique<CVkGroup>();
-    case kVkArtBezier: return std::make_unique<CVkBezier>();
-    case kVkArtCompound: return std::make_unique<CVkCompound>();
-    case kVkArtPath: return std::make_unique<CVkPath>();
-    case kVkArtArc: return std::make_unique<CVkArc>();
-    case kVkArtSpline: return std::make_unique<CVkSpline>();
+    case kVkArtGroup: return MakeNode<CVkGroup>();
+    case kVkArtBezier: return MakeNode<CVkBezier>();
+    case kVkArtCompound: return MakeNode<CVkCompound>();
+    case kVkArtPath: return MakeNode<CVkPath>();
+    case kVkArtArc: return MakeNode<CVkArc>();
+    case kVkArtSpline: return MakeNode<CVkSpline>();
     default: return nullptr;
     }
 }
