@@ -68,6 +68,8 @@ TEST(StorageBlocks, TheBlocksTakenAreKnownUntilGivenBack) {
         return std::count(blocks.begin(), blocks.end(), block);
     };
     vkhost::ReleaseStorageReserve();
+    // Blocks other tests of this process still hold stay taken throughout.
+    const std::size_t takenBefore = vkhost::TakenStorageBlocks().size();
     const bool ahead = vkhost::MapStorageBlockAhead(1);
     void* fromReserve = vkhost::TakeStorageBlock(false);
     void* fresh = vkhost::TakeStorageBlock(false);
@@ -80,7 +82,7 @@ TEST(StorageBlocks, TheBlocksTakenAreKnownUntilGivenBack) {
     // A block waiting in the reserve has not been taken.
     if (vkhost::MapStorageBlockAhead(1)) {
         const std::vector<void*> blocks = vkhost::TakenStorageBlocks();
-        EXPECT_EQ(blocks.size(), 1u);
+        EXPECT_EQ(blocks.size(), takenBefore + 1);
         vkhost::ReleaseStorageReserve();
     }
     vkhost::ReleaseStorageBlock(fresh);
