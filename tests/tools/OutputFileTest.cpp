@@ -1,12 +1,16 @@
 // The output file with its early write-out: what is written arrives whole under the target's name, replacing
-// what was there, and an output that is never committed leaves the old file and no temporary behind.
+// what was there, and an output that is never committed leaves the old file and no temporary behind; pipes,
+// devices and descriptors' names are written to in place.
 #include "OutputFile.h"
 
 #include <gtest/gtest.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "TestFiles.h"
@@ -92,7 +96,7 @@ TEST_F(OutputFileTest, ALargeReplacedFileIsKeptOpenForTheCallerToClose) {
         bool held;
     };
     for (const Case c : {Case{"large", true}, Case{"small", false}, Case{"absent", false},
-                         Case{"linked twice", false}, Case{"symbolic link", false}, Case{"pipe", false}}) {
+                         Case{"linked twice", false}, Case{"symbolic link", false}}) {
         const std::string target = dir_ + "/out.svg";
         const std::string name = c.name;
         if (name == "large" || name == "linked twice") vktest::WriteFile(target, large);
@@ -103,9 +107,6 @@ TEST_F(OutputFileTest, ALargeReplacedFileIsKeptOpenForTheCallerToClose) {
         if (name == "symbolic link") {
             vktest::WriteFile(dir_ + "/pointee.svg", large);
             ASSERT_EQ(symlink("pointee.svg", target.c_str()), 0);
-        }
-        if (name == "pipe") {
-            ASSERT_EQ(mkfifo(target.c_str(), 0600), 0);
         }
 
         plotimport::OutputFile output;
@@ -132,6 +133,65 @@ TEST_F(OutputFileTest, ALargeReplacedFileIsKeptOpenForTheCallerToClose) {
         vktest::RemoveTree(dir_);
         dir_ = vktest::MakeScratchDirectory(VK_BINARY_DIR "/output-file-XXXXXX");
         ASSERT_FALSE(dir_.empty());
+    }
+}
+
+// A pipe, a link to one, a device or the name of a descriptor (/dev/fd/N) is written to where it is, never
+// replaced by a file and never written out early; a descriptor's regular file is written at its end.
+TEST_F(OutputFileTest, APipeADeviceOrADescriptorsNameIsWrittenInPlace) {
+    ASSERT_FALSE(dir_.empty());
+    const std::string fifo = dir_ + "/pipe.svg";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(symlink("pipe.svg", (dir_ + "/link.svg").c_str()), 0);
+    const std::string log = vktest::WriteFile(dir_ + "/log.txt", "head\n");
+    const int logFd = open(log.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(logFd, 0);
+    struct Case {
+        std::string target;
+        bool pipe;
+    };
+    for (const Case& c : {Case{fifo, true}, Case{dir_ + "/link.svg", true}, Case{"/dev/null", false},
+                          Case{"/dev/fd/" + std::to_string(logFd), false}}) {
+        struct stat before {};
+        ASSERT_EQ(lstat(c.target.c_str(), &before), 0) << c.target;
+        // The reading end is open before the output opens the pipe, which it would otherwise wait for.
+        const int reader = c.pipe ? open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        plotimport::OutputFile output;
+        std::string error;
+        ASSERT_TRUE(output.Open(c.target, error)) << c.target << ": " << error;
+        output.WriteBackEarly();
+        EXPECT_FALSE(output.WritingBackEarly()) << c.target;
+        ASSERT_TRUE(WriteInPieces(output.Stream(), "the new output\n"));
+        ASSERT_TRUE(output.Commit(error)) << c.target << ": " << error;
+        EXPECT_EQ(output.TakeReplacedFile(), -1) << c.target;
+        if (reader >= 0) {
+            char text[64] = {};
+            EXPECT_EQ(read(reader, text, sizeof text), 15) << c.target;
+            EXPECT_STREQ(text, "the new output\n");
+            close(reader);
+        }
+        struct stat after {};
+        ASSERT_EQ(lstat(c.target.c_str(), &after), 0) << c.target;
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.target;
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.target;
+    }
+    close(logFd);
+    EXPECT_EQ(vktest::ReadFile(log), "head\nthe new output\n");
+    EXPECT_EQ(EntriesIn(dir_), 3u) << "no temporary file left";
+
+    // A device that refuses the bytes fails the commit, and leaves nothing beside it.
+    struct stat full {};
+    if (lstat("/dev/full", &full) == 0 && S_ISCHR(full.st_mode)) {
+        const std::size_t devEntries = EntriesIn("/dev");
+        plotimport::OutputFile output;
+        std::string error;
+        ASSERT_TRUE(output.Open("/dev/full", error)) << error;
+        WriteInPieces(output.Stream(), "the new output\n");
+        EXPECT_FALSE(output.Commit(error));
+        EXPECT_EQ(error, std::strerror(ENOSPC));
+        ASSERT_EQ(lstat("/dev/full", &full), 0);
+        EXPECT_TRUE(S_ISCHR(full.st_mode));
+        EXPECT_EQ(EntriesIn("/dev"), devEntries);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -198,6 +199,40 @@ TEST(PlotImportOutput, ALargeOutputReplacesItselfAndALinkIsReplacedNotFollowed) 
     struct stat info {};
     ASSERT_EQ(lstat(dir.File("link.svg").c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode)) << "the link itself is replaced";
+}
+
+// A pipe or a device at the output's name is written to, as a shell's redirection would, and never replaced
+// by a file: as root, renaming onto /dev/null would have put a regular file there.
+TEST(PlotImportOutput, APipeOrADeviceAtTheOutputIsWrittenToNotReplaced) {
+    ScratchDir dir;
+    const std::string in = dir.Write("in.plt", "IN;PU0,0;PD400,0;PU;");
+    ASSERT_EQ(mkfifo(dir.File("pipe.svg").c_str(), 0600), 0);
+    // Open before the program runs, which would otherwise wait for a reader; one path fits the pipe's buffer.
+    const int reader = open(dir.File("pipe.svg").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const RunResult run = RunPlotImport({in, "-o", "pipe.svg"}, dir.Path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::string piped;
+    char buffer[4096];
+    for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) > 0;) piped.append(buffer, static_cast<std::size_t>(n));
+    close(reader);
+    EXPECT_EQ(ParseSvg(piped).paths.size(), 1u);
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"in.plt", "pipe.svg"}));
+
+    struct Device {
+        const char* path;
+        int status;
+    };
+    for (const Device& device : {Device{"/dev/null", 0}, Device{"/dev/full", 1}}) {
+        struct stat before {};
+        if (lstat(device.path, &before) != 0 || !S_ISCHR(before.st_mode)) continue;  // not a device here
+        const RunResult written = RunPlotImport({in, "-o", device.path}, dir.Path());
+        EXPECT_EQ(written.status, device.status) << device.path << ": " << written.err;
+        struct stat after {};
+        ASSERT_EQ(lstat(device.path, &after), 0) << device.path;
+        EXPECT_TRUE(S_ISCHR(after.st_mode)) << device.path;
+        EXPECT_EQ(after.st_rdev, before.st_rdev) << device.path;
+    }
 }
 
 // --stats: per layer, paths, points, bounds and cut length in millimetres.

@@ -4,6 +4,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/magic.h>
+#include <sys/statfs.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -42,6 +46,41 @@ int OpenFileToReplace(const std::string& path) {
     return -1;
 }
 
+// How an output reaches its target.
+enum class Placement { kReplaced, kInPlace, kAppended };
+
+// Whether the link at `path` names a descriptor of this process: /dev/stdout, /dev/fd/N, /proc/self/fd/N.
+bool NamesADescriptor(const std::string& path) {
+    char text[16];
+    const ssize_t n = readlink(path.c_str(), text, sizeof text);
+    if (n >= 6 && std::memcmp(text, "/proc/", 6) == 0) return true;
+#ifdef __linux__
+    // /dev/fd/N: the directory is a link into the process file system.
+    const std::size_t slash = path.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    struct statfs fs {};
+    return statfs(dir.c_str(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+#else
+    return false;
+#endif
+}
+
+// A device, a pipe or a socket at the target's name, or a link to one (/dev/stdout on a terminal, a shell's
+// /dev/fd/63), is written to where it is, as a shell's redirection writes to it: renaming a file onto it would
+// put a regular file where /dev/null was. So is a regular file reached through a descriptor's name (standard
+// output redirected to a file), at its end, as the descriptor writes. Other targets, links to regular files
+// included, are replaced whole.
+Placement PlacementOf(const std::string& target) {
+    struct stat seen {};
+    if (lstat(target.c_str(), &seen) != 0) return Placement::kReplaced;
+    if (S_ISLNK(seen.st_mode)) {
+        const bool descriptor = NamesADescriptor(target);
+        if (stat(target.c_str(), &seen) != 0) return Placement::kReplaced;
+        if (S_ISREG(seen.st_mode)) return descriptor ? Placement::kAppended : Placement::kReplaced;
+    }
+    return S_ISREG(seen.st_mode) || S_ISDIR(seen.st_mode) ? Placement::kReplaced : Placement::kInPlace;
+}
+
 }  // namespace
 
 bool MakeDirectoryIfMissing(const std::string& path, std::string& error) {
@@ -58,7 +97,18 @@ OutputFile::~OutputFile() {
     if (replaced_ >= 0) close(replaced_);
     if (standardOutput_ || stream_ == nullptr) return;
     std::fclose(stream_);
-    unlink(temporary_.c_str());
+    if (!inPlace_) unlink(temporary_.c_str());
+}
+
+bool OutputFile::WriteInPlace(int fd, std::string& error) {
+    stream_ = fdopen(fd, "wb");
+    if (stream_ == nullptr) {
+        error = std::strerror(errno);
+        close(fd);
+        return false;
+    }
+    inPlace_ = true;
+    return true;
 }
 
 bool OutputFile::Open(const std::string& target, std::string& error) {
@@ -74,6 +124,20 @@ bool OutputFile::Open(const std::string& target, std::string& error) {
     if (name.empty()) {
         error = std::strerror(EISDIR);
         return false;
+    }
+    const Placement placement = PlacementOf(target);
+    if (placement != Placement::kReplaced) {
+        const int append = placement == Placement::kAppended ? O_APPEND : 0;
+        const int fd = open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | append);
+        if (fd < 0) {
+            error = std::strerror(errno);
+            return false;
+        }
+        struct stat opened {};
+        // A regular file found where a device was looked at a moment before is replaced after all.
+        if (placement == Placement::kAppended || (fstat(fd, &opened) == 0 && !S_ISREG(opened.st_mode)))
+            return WriteInPlace(fd, error);
+        close(fd);
     }
     // A hidden name in the target's own directory, so that the rename stays on one file system.
     std::string pattern = dir + "." + name + ".XXXXXX";
@@ -101,7 +165,7 @@ bool OutputFile::Open(const std::string& target, std::string& error) {
 
 void OutputFile::WriteBackEarly() {
 #ifdef __linux__
-    if (standardOutput_ || stream_ == nullptr || writeBack_) return;
+    if (standardOutput_ || inPlace_ || stream_ == nullptr || writeBack_) return;
     auto step = [fd = fileno(stream_), done = off_t{0}]() mutable {
         struct stat info {};
         if (fstat(fd, &info) != 0) return BackgroundLoop::Step::kDone;
@@ -135,9 +199,10 @@ bool OutputFile::Commit(std::string& error) {
     const bool closed = std::fclose(stream) == 0;
     if (!written || !closed) {
         error = std::strerror(written ? errno : writeErrno);
-        unlink(temporary_.c_str());
+        if (!inPlace_) unlink(temporary_.c_str());
         return false;
     }
+    if (inPlace_) return true;
     replaced_ = OpenFileToReplace(target_);
     if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
         error = std::strerror(errno);

@@ -1,5 +1,6 @@
 // An output written to a temporary file beside its target and renamed onto it only when complete, so that a
-// failure never leaves a half-written file under the target's name. "-" is standard output.
+// failure never leaves a half-written file under the target's name. "-" is standard output; a device, a pipe
+// or a socket already at the target's name, or a descriptor's name such as /dev/stdout, is written to directly.
 //
 // Renaming onto an existing file makes some file systems (ext4) write the new file out to disk before the
 // rename returns, so that a crash cannot leave an empty file under the old name. For a large output that
@@ -43,6 +44,7 @@ public:
 
 private:
     void StopWriteBack();
+    bool WriteInPlace(int fd, std::string& error);
 
     std::unique_ptr<BackgroundLoop> writeBack_;
     std::string target_;
@@ -50,6 +52,7 @@ private:
     std::FILE* stream_ = nullptr;
     int replaced_ = -1;
     bool standardOutput_ = false;
+    bool inPlace_ = false;  // written to the target itself: a device, a pipe, a socket, a descriptor's file
 };
 
 }  // namespace plotimport
