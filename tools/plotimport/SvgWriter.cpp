@@ -26,104 +26,17 @@ constexpr std::size_t kFirstBlockAnchors = 1 << 12;
 // Below this many anchors one thread is quicker than starting others.
 constexpr std::size_t kParallelAnchors = 1 << 17;
 constexpr unsigned kMaxThreads = 8;
-// From this many anchors on, numbers are looked up in a cache of recent ones.
-constexpr std::size_t kCacheAnchors = 1 << 16;
 
 // An append-only text buffer written through a raw cursor: the caller reserves room for what it is about to
 // write, so the hot loop formats numbers straight into place without the bookkeeping of std::string. Each
 // slot of the ring has one; they sit on cache lines of their own, since the size changes with every character.
-// The text of recently written single-precision numbers. A plot's coordinates are whole plotter units times
-// the step, so a drawing repeats a limited set of values, and neighbouring points have neighbouring values:
-// most numbers are found here and copied instead of formatted (on a 100 MB polyline file 95 in 100 in points,
-// 86 in millimetres). Two entries for each hash of the value's bits, a megabyte; one per worker.
-//
-// Curves and arcs have handles and nodes off the plotter's grid, whose values rarely repeat: there a look-up
-// into the megabyte mostly misses the processor's caches and then formats anyway, which costs a fifth more
-// than formatting alone. So each block of work reports how often the cache answered, and a worker whose last
-// block found fewer than half of its numbers formats the next blocks directly, trying the cache again on
-// every eighth block in case the drawing changes. Which numbers the cache answers never changes the text.
-//
-// The counters change with every number, so each worker's cache sits on cache lines of its own: sharing one
-// with a neighbour's counters costs more than the look-up saves.
-class alignas(64) NumberCache {
-public:
-    NumberCache() : entries_(new Entry[kEntries]) {
-        for (std::size_t i = 0; i < kEntries; ++i) entries_[i].bits = kEmpty;
-    }
-    // Whether the next block should use the cache; each block that does ends with EndBlock.
-    bool WorthTrying() {
-        if (useful_ || ++skipped_ == kRetryEvery) {
-            skipped_ = 0;
-            return true;
-        }
-        return false;
-    }
-    void EndBlock() {
-        useful_ = hits_ * 2 >= lookups_;
-        hits_ = lookups_ = 0;
-    }
-    // Writes v's shortest text at `at` (kShortestChars of room) and returns the end.
-    char* Put(char* at, float v) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        // Kept without the sign, so that x and a flipped y of the same size share an entry.
-        if ((bits >> 31) != 0) {
-            *at++ = '-';
-            bits &= 0x7fffffffu;
-            v = -v;
-        }
-        Entry* set = &entries_[((bits * 0x9e3779b1u) >> (32 - kSetBits)) * 2];
-        ++lookups_;
-        for (int way = 0; way < 2; ++way)
-            if (set[way].bits == bits) {
-                ++hits_;
-                std::memcpy(at, set[way].text, sizeof set[way].text);
-                return at + set[way].length;
-            }
-        // Formatted aside first, so that the text is stored once and copied whole.
-        char text[kShortestChars];
-        char* end = FormatShortest(text, v);
-        const std::size_t length = static_cast<std::size_t>(end - text);
-        std::memcpy(at, text, sizeof set[0].text);
-        if (length <= sizeof set[0].text) {
-            // The newer entry of the set stays; the older one gives way.
-            set[1] = set[0];
-            std::memcpy(set[0].text, text, sizeof set[0].text);
-            set[0].bits = bits;
-            set[0].length = static_cast<unsigned char>(length);
-        } else {
-            std::memcpy(at + sizeof set[0].text, text + sizeof set[0].text, length - sizeof set[0].text);
-        }
-        return at + length;
-    }
-
-private:
-    // Sets of two entries.
-    static constexpr int kSetBits = 15;
-    static constexpr std::size_t kEntries = std::size_t{2} << kSetBits;
-    // A NaN's bits: never the key of a number that is formatted.
-    static constexpr std::uint32_t kEmpty = 0xffffffffu;
-    // Sixteen bytes: texts of up to 11 characters (most coordinates) are kept.
-    struct Entry {
-        std::uint32_t bits;
-        unsigned char length;
-        char text[11];
-    };
-    std::unique_ptr<Entry[]> entries_;
-    static constexpr unsigned kRetryEvery = 8;
-    std::size_t hits_ = 0, lookups_ = 0;
-    bool useful_ = true;
-    unsigned skipped_ = 0;
-};
-
 class alignas(64) Text {
 public:
     void Clear() { size_ = 0; }
-    void UseCache(NumberCache* cache) { cache_ = cache; }
     // Writes v's shortest text (within what Reserve made room for).
     void PutSingle(float v) {
         char* at = Cursor();
-        Advance(cache_ != nullptr ? cache_->Put(at, v) : FormatShortest(at, v));
+        Advance(FormatShortest(at, v));
     }
     const char* Data() const { return data_.get(); }
     std::size_t Size() const { return size_; }
@@ -156,7 +69,6 @@ public:
 private:
     std::unique_ptr<char[]> data_;
     std::size_t size_ = 0, capacity_ = 0;
-    NumberCache* cache_ = nullptr;
 };
 
 // The longest number AppendNumber writes (a double's shortest form) and the most one anchor takes:
@@ -714,16 +626,9 @@ bool WriteSvg(const Drawing& drawing, std::FILE* out, const SvgOptions& options)
     // Second pass: the paths, block by block in order, within the tags of their named groups.
     const std::vector<GroupRun> runs = GroupRuns(drawing, inkscape, takenIds);
     std::vector<Text> text(pipeline.Slots());
-    // A cache pays for its megabyte only on a large drawing. Each worker makes its own when it starts, so
-    // that filling the megabytes is spread over the workers rather than done by this thread up front.
-    const bool cached = totalAnchors >= kCacheAnchors;
-    std::vector<std::unique_ptr<NumberCache>> caches(pipeline.Workers());
     auto produce = [&](std::size_t k, std::size_t slot, unsigned t) {
         Text& s = text[slot];
         s.Clear();
-        if (cached && caches[t] == nullptr) caches[t] = std::make_unique<NumberCache>();
-        NumberCache* cache = cached && caches[t]->WorthTrying() ? caches[t].get() : nullptr;
-        s.UseCache(cache);
         DrawnPath& path = workers[t].path;
         StyleText& style = workers[t].style;
         // The first run that ends after this block's first path.
@@ -750,7 +655,6 @@ bool WriteSvg(const Drawing& drawing, std::FILE* out, const SvgOptions& options)
                 ++run;
             }
         }
-        if (cache != nullptr) cache->EndBlock();
     };
     if (ok)
         ok = pipeline.Run(blocks, produce, [&](std::size_t, std::size_t slot) {

@@ -150,11 +150,10 @@ TEST(SvgWriter, TheSameBytesWhateverTheNumberOfThreads) {
         }
 }
 
-TEST(SvgWriter, NumbersAreTheSameWhetherRecalledOrFormatted) {
-    // Stretches of paths that repeat a few values (which the writer's number cache answers) alternate with
-    // stretches whose values never repeat (where the writer stops asking it), each several blocks long, so
-    // that the writer goes from one way to the other and back on every thread. Every path must read as its
-    // numbers formatted one by one.
+TEST(SvgWriter, EveryPathReadsAsItsNumbersFormattedOneByOne) {
+    // Stretches of paths that repeat a few values alternate with stretches whose values never repeat, each
+    // several blocks long, on one thread and on several. Every path must read as its numbers formatted one
+    // by one.
     plotimport::PathList drawing;
     std::uint32_t state = 7;
     std::vector<std::string> expected;
