@@ -19,10 +19,14 @@ namespace plotimport {
 namespace {
 
 // About this many anchors go into one block of work (a megabyte or two of text). Nothing can be written
-// before the first block is formatted, so the first blocks are smaller, from kFirstBlockAnchors, each twice
-// the one before: the writing starts sooner, while the later blocks are already in work.
+// before the first block is formatted, and the writing thread writes a block several times faster than a
+// worker formats one, while every worker starts at once: so the first blocks are small and grow slowly, from
+// kFirstBlockAnchors by 3/10 each, to at most kEarlyBlockAnchors for the first kEarlyBlocks blocks. Doubling
+// up to the full size made the writing wait for the first large block (10 MB of polylines: 5 to 9 ms of 17).
 constexpr std::size_t kBlockAnchors = 1 << 16;
 constexpr std::size_t kFirstBlockAnchors = 1 << 12;
+constexpr std::size_t kEarlyBlockAnchors = 1 << 15;
+constexpr std::size_t kEarlyBlocks = 32;
 // Below this many anchors one thread is quicker than starting others.
 constexpr std::size_t kParallelAnchors = 1 << 17;
 constexpr unsigned kMaxThreads = 8;
@@ -484,8 +488,8 @@ std::vector<GroupRun> GroupRuns(const Drawing& drawing, bool inkscape, std::vect
     return runs;
 }
 
-// Consecutive runs of paths of about kBlockAnchors anchors each, the first ones smaller: [starts[k],
-// starts[k + 1]).
+// Consecutive runs of paths of about kBlockAnchors anchors each, the first ones smaller (see kBlockAnchors):
+// [starts[k], starts[k + 1]).
 std::vector<std::size_t> Blocks(const Drawing& drawing, std::size_t& totalAnchors) {
     std::vector<std::size_t> starts{0};
     std::size_t inBlock = 0, blockAnchors = kFirstBlockAnchors;
@@ -497,7 +501,8 @@ std::vector<std::size_t> Blocks(const Drawing& drawing, std::size_t& totalAnchor
         if (inBlock >= blockAnchors) {
             starts.push_back(i + 1);
             inBlock = 0;
-            blockAnchors = std::min(2 * blockAnchors, kBlockAnchors);
+            const std::size_t largest = starts.size() <= kEarlyBlocks ? kEarlyBlockAnchors : kBlockAnchors;
+            blockAnchors = std::min(blockAnchors + blockAnchors * 3 / 10, largest);
         }
     }
     if (starts.back() != drawing.PathCount()) starts.push_back(drawing.PathCount());
