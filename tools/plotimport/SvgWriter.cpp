@@ -29,7 +29,10 @@ constexpr std::size_t kEarlyBlockAnchors = 1 << 15;
 constexpr std::size_t kEarlyBlocks = 32;
 // Below this many anchors one thread is quicker than starting others.
 constexpr std::size_t kParallelAnchors = 1 << 17;
-constexpr unsigned kMaxThreads = 8;
+// Workers: every processor but the one the writing thread needs, up to kMaxThreads. Formatting is most of
+// the writing, and it scales: on 15 processors, 14 workers against 8 took the arcs file's writing from 44 to
+// 38 ms and the 100 MB polylines' from 85 to 78.
+constexpr unsigned kMaxThreads = 16;
 
 // An append-only text buffer written through a raw cursor: the caller reserves room for what it is about to
 // write, so the hot loop formats numbers straight into place without the bookkeeping of std::string. Each
@@ -513,7 +516,8 @@ unsigned ThreadsFor(std::size_t totalAnchors, unsigned asked) {
     if (!BlockPipeline::Threaded() || totalAnchors < kParallelAnchors) return 1;
     // Each one asked for is started; a bound keeps a careless caller from starting thousands.
     if (asked != 0) return std::min(asked, 64u);
-    return std::min(kMaxThreads, BlockPipeline::HardwareThreads());
+    const unsigned processors = BlockPipeline::HardwareThreads();
+    return std::min(kMaxThreads, processors <= 2 ? processors : processors - 1);
 }
 
 bool Put(std::FILE* out, const std::string& s) { return std::fwrite(s.data(), 1, s.size(), out) == s.size(); }
