@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "TestFiles.h"
 
@@ -192,6 +196,83 @@ TEST_F(OutputFileTest, APipeADeviceOrADescriptorsNameIsWrittenInPlace) {
         ASSERT_EQ(lstat("/dev/full", &full), 0);
         EXPECT_TRUE(S_ISCHR(full.st_mode));
         EXPECT_EQ(EntriesIn("/dev"), devEntries);
+    }
+}
+
+// The pages of this file's first `bytes` that the page cache holds.
+std::size_t CachedPages(int fd, std::size_t bytes) {
+    void* map = mmap(nullptr, bytes, PROT_READ, MAP_SHARED, fd, 0);
+    if (map == MAP_FAILED) return 0;
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> resident((bytes + page - 1) / page);
+    std::size_t n = 0;
+    if (mincore(map, bytes, resident.data()) == 0)
+        for (unsigned char r : resident) n += r & 1;
+    munmap(map, bytes);
+    return n;
+}
+
+// While the output is written, the file it will replace leaves the page cache; its content stays. Nothing of
+// the kind happens for a small file, for the file being read, or for standard output.
+TEST_F(OutputFileTest, TheReplacedFileLeavesThePageCacheWhileTheOutputIsWritten) {
+    ASSERT_FALSE(dir_.empty());
+    const std::string target = dir_ + "/out.svg";
+    const std::string old = Contents();
+    vktest::WriteFile(target, old);
+    {
+        // Written out, as an output of an earlier run is by then: only pages not waiting to be written can go.
+        const int fd = open(target.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(fsync(fd), 0);
+        close(fd);
+    }
+    ASSERT_EQ(vktest::ReadFile(target), old);  // in the page cache now
+    struct statfs fs {};
+    const bool dropsPages = statfs(dir_.c_str(), &fs) == 0 && fs.f_type != TMPFS_MAGIC;  // tmpfs keeps them
+    {
+        const int fd = open(target.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        EXPECT_GT(CachedPages(fd, old.size()), 0u);
+        close(fd);
+    }
+
+    plotimport::OutputFile output;
+    std::string error;
+    ASSERT_TRUE(output.Open(target, error)) << error;
+    output.ForgetReplacedPagesEarly(dir_ + "/in.plt");
+    EXPECT_TRUE(output.ForgettingReplacedPages());
+    ASSERT_TRUE(WriteInPieces(output.Stream(), "the new output\n"));
+    if (dropsPages) {
+        const int fd = open(target.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        std::size_t cached = CachedPages(fd, old.size());
+        for (int wait = 0; cached != 0 && wait < 200; ++wait) {
+            usleep(10000);
+            cached = CachedPages(fd, old.size());
+        }
+        EXPECT_EQ(cached, 0u);
+        close(fd);
+    }
+    ASSERT_TRUE(output.Commit(error)) << error;
+    EXPECT_EQ(vktest::ReadFile(target), "the new output\n");
+    const int replaced = output.TakeReplacedFile();
+    ASSERT_GE(replaced, 0);
+    std::string content(old.size(), '\0');
+    EXPECT_EQ(pread(replaced, &content[0], content.size(), 0), static_cast<ssize_t>(old.size()));
+    EXPECT_EQ(content, old);
+    close(replaced);
+
+    vktest::WriteFile(dir_ + "/small.svg", "the previous output\n");
+    vktest::WriteFile(dir_ + "/read.svg", old);
+    struct Case {
+        std::string target, input;
+    };
+    for (const Case& c : {Case{dir_ + "/small.svg", dir_ + "/in.plt"}, Case{dir_ + "/read.svg", dir_ + "/read.svg"},
+                          Case{dir_ + "/absent.svg", dir_ + "/in.plt"}, Case{"-", dir_ + "/in.plt"}}) {
+        plotimport::OutputFile other;
+        ASSERT_TRUE(other.Open(c.target, error)) << c.target << ": " << error;
+        other.ForgetReplacedPagesEarly(c.input);
+        EXPECT_FALSE(other.ForgettingReplacedPages()) << c.target;
     }
 }
 

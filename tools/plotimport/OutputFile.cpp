@@ -94,6 +94,7 @@ bool MakeDirectoryIfMissing(const std::string& path, std::string& error) {
 
 OutputFile::~OutputFile() {
     StopWriteBack();
+    StopForgetting();
     if (replaced_ >= 0) close(replaced_);
     if (standardOutput_ || stream_ == nullptr) return;
     std::fclose(stream_);
@@ -182,6 +183,33 @@ void OutputFile::WriteBackEarly() {
 
 void OutputFile::StopWriteBack() { writeBack_.reset(); }
 
+void OutputFile::ForgetReplacedPagesEarly(const std::string& input) {
+    if (standardOutput_ || inPlace_ || stream_ == nullptr || forget_) return;
+    const int fd = OpenFileToReplace(target_);
+    if (fd < 0) return;
+    struct stat replaced {}, read {};
+    if (fstat(fd, &replaced) != 0 ||
+        (stat(input.c_str(), &read) == 0 && read.st_dev == replaced.st_dev && read.st_ino == replaced.st_ino)) {
+        close(fd);
+        return;
+    }
+    forgetting_ = fd;
+    // One step: dirty pages are only queued for writing by the advice, and stay.
+    forget_ = std::make_unique<BackgroundLoop>(
+        [fd] {
+            posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+            return BackgroundLoop::Step::kDone;
+        },
+        std::chrono::microseconds(0));
+    if (!forget_->Running()) StopForgetting();
+}
+
+void OutputFile::StopForgetting() {
+    forget_.reset();
+    if (forgetting_ >= 0) close(forgetting_);
+    forgetting_ = -1;
+}
+
 bool OutputFile::Commit(std::string& error) {
     if (standardOutput_) {
         if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
@@ -194,8 +222,9 @@ bool OutputFile::Commit(std::string& error) {
     stream_ = nullptr;
     const bool written = std::fflush(stream) == 0 && !std::ferror(stream);
     const int writeErrno = errno;
-    // The thread uses the file: it ends before the file is closed.
+    // The threads use the files: they end before the files are closed or renamed.
     StopWriteBack();
+    StopForgetting();
     const bool closed = std::fclose(stream) == 0;
     if (!written || !closed) {
         error = std::strerror(written ? errno : writeErrno);

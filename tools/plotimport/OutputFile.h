@@ -7,6 +7,10 @@
 // takes a tenth of a second; with WriteBackEarly a second thread starts writing out each megabyte as soon as
 // it is complete, while the rest is still being written, and the rename finds little left to do. What reaches
 // the disk and when the output is complete do not change.
+//
+// Freeing a large replaced file after the rename is mostly dropping its pages from the page cache. With
+// ForgetReplacedPagesEarly a second thread drops them while the output is still being made: the file keeps
+// its content, which is on disk, and only its cached copy goes.
 #ifndef PLOTIMPORT_OUTPUTFILE_H
 #define PLOTIMPORT_OUTPUTFILE_H
 
@@ -35,6 +39,11 @@ public:
     // output, on systems without the call, or when no thread can be started.
     void WriteBackEarly();
     bool WritingBackEarly() const { return writeBack_ != nullptr; }
+    // Starts dropping the cached pages of the file the output will replace (see above), unless it is the file
+    // at `input`. Nothing for a target that is not a regular file of a megabyte or more with one name, or when
+    // no thread can be started.
+    void ForgetReplacedPagesEarly(const std::string& input);
+    bool ForgettingReplacedPages() const { return forget_ != nullptr; }
     // Flushes, closes and renames onto the target; false with `error` when any step fails.
     bool Commit(std::string& error);
     // After a commit that replaced a large file: a descriptor that keeps the replaced file's content until it
@@ -44,9 +53,12 @@ public:
 
 private:
     void StopWriteBack();
+    void StopForgetting();
     bool WriteInPlace(int fd, std::string& error);
 
     std::unique_ptr<BackgroundLoop> writeBack_;
+    std::unique_ptr<BackgroundLoop> forget_;
+    int forgetting_ = -1;  // the replaced file, while its pages are dropped
     std::string target_;
     std::string temporary_;
     std::FILE* stream_ = nullptr;
