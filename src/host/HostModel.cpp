@@ -397,12 +397,17 @@ void PathSegments::StoreCorners(std::size_t index, const HostPoint* anchors, std
     if (count == 0) return;
     const std::size_t end = index + count;
     if (end > capacity_) Reserve(end, size_ == 0 || count > 1);
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t i = index + k;
-        const StoredPoint p = ToStored(anchors[k]);
-        anchors_[i] = p;
-        if (handles_ != nullptr) handles_[i] = {p, p};
-        if (smooth_ != nullptr) smooth_[i] = 0;
+    StoredPoint* const to = anchors_ + index;
+    if (handles_ == nullptr && smooth_ == nullptr) {
+        // A path of corners only, as every line path is: the anchors alone, in a loop of nothing else.
+        for (std::size_t k = 0; k < count; ++k) to[k] = ToStored(anchors[k]);
+    } else {
+        for (std::size_t k = 0; k < count; ++k) {
+            const StoredPoint p = ToStored(anchors[k]);
+            to[k] = p;
+            if (handles_ != nullptr) handles_[index + k] = {p, p};
+            if (smooth_ != nullptr) smooth_[index + k] = 0;
+        }
     }
     if (end > size_) size_ = static_cast<std::uint32_t>(end);
 }
