@@ -60,10 +60,9 @@ void* CreateLastChild(CVkDataAccess& store, short type, void* parent) {
 CVkPLTImportData::CVkPLTImportData(vk::PLTFirmState& state)
     : st_(state), store_(*CVkDataAccess::GetInstance()) {}
 
-unsigned long CVkPLTImportData::AddLine(double x0, double y0, double x1, double y1, int prevPenDown,
-                                        int newComponent) {
-    // Most hand-overs continue a line run: the end point joins the run's pending points, without a guarded
-    // context of its own; a full run is stored first, and a failed store is the result.
+unsigned long CVkPLTImportData::AddLineOtherwise(double x0, double y0, double x1, double y1, int prevPenDown,
+                                                 int newComponent) {
+    // A run continued when it is full: it is stored first, and a failed store is the result.
     if (prevPenDown != 0 && st_.penDown != 0 && newComponent == 0) {
         if (pendingCount_ == kRunPoints) {
             if (const unsigned long code = StorePending()) return code;

@@ -31,7 +31,18 @@ public:
     CVkPLTImportData(const CVkPLTImportData&) = delete;
     CVkPLTImportData& operator=(const CVkPLTImportData&) = delete;
 
-    unsigned long AddLine(double x0, double y0, double x1, double y1, int prevPenDown, int newComponent) override;
+    // Most hand-overs continue a line run: the end point joins the run's pending points. That is done here, in
+    // line and without a stack frame (the general way's guarded context spills every register first); all
+    // else, a full run included, takes the general way.
+    unsigned long AddLine(double x0, double y0, double x1, double y1, int prevPenDown, int newComponent) override {
+        if (prevPenDown != 0 && st_.penDown != 0 && newComponent == 0 && pendingCount_ != kRunPoints) {
+            pending_[pendingCount_++] = VKPOINT{x1, y1};
+            st_.lastX = x1;
+            st_.lastY = y1;
+            return 0;
+        }
+        return AddLineOtherwise(x0, y0, x1, y1, prevPenDown, newComponent);
+    }
     unsigned long AddArc(double sx, double sy, double cx, double cy, double ex, double ey, double sweep,
                          int direction, int prevPenDown, int newComponent) override;
 
@@ -45,6 +56,8 @@ public:
     unsigned long AddLinePoints(double x0, double y0, double x1, double y1, int mode);
 
 private:
+    // AddLine beyond the continued run.
+    unsigned long AddLineOtherwise(double x0, double y0, double x1, double y1, int prevPenDown, int newComponent);
     // The layer a new path goes into: layer 0, or with pen layers the layer of the current pen, made (and
     // named "Pen N") when the pen first draws.
     void* PathLayer();
