@@ -8,6 +8,7 @@
 #include "model/CVkVIFData.h"
 
 #include <algorithm>
+#include <utility>
 
 using vk::ArtOf;
 using vk::Guarded;
@@ -104,24 +105,55 @@ unsigned long CVkArtCmd::DeleteArt(void** art) {
     });
 }
 
+// The walks through the tree read nothing that can raise: given a handle they answer without a guarded frame
+// (a drawing's trace makes millions of these calls, and setting up the frame was most of each); without one
+// they raise (6,16) in their frame as every function does. That way is out of line, so that the walk itself
+// needs no stack frame either.
+namespace {
+template <class Body>
+[[gnu::noinline]] unsigned long GuardedWalk(Body&& body) {
+    return Guarded(std::forward<Body>(body));
+}
+}  // namespace
+
 unsigned long CVkArtCmd::GetArtType(void* art, short* type) {
-    return Guarded([&] { *type = NonNull(art)->GetType(); });
+    if (art != nullptr) {
+        *type = ArtOf(art)->GetType();
+        return 0;
+    }
+    return GuardedWalk([&] { *type = NonNull(art)->GetType(); });
 }
 
 unsigned long CVkArtCmd::GetArtParent(void* art, void** parent) {
-    return Guarded([&] { *parent = NonNull(art)->GetParent(); });
+    if (art != nullptr) {
+        *parent = ArtOf(art)->GetParent();
+        return 0;
+    }
+    return GuardedWalk([&] { *parent = NonNull(art)->GetParent(); });
 }
 
 unsigned long CVkArtCmd::GetArtFirstChild(void* art, void** child) {
-    return Guarded([&] { *child = NonNull(art)->GetEndChild(kVkChildFirst); });
+    if (art != nullptr) {
+        *child = ArtOf(art)->GetEndChild(kVkChildFirst);
+        return 0;
+    }
+    return GuardedWalk([&] { *child = NonNull(art)->GetEndChild(kVkChildFirst); });
 }
 
 unsigned long CVkArtCmd::GetArtSibling(void* art, void** sibling) {
-    return Guarded([&] { *sibling = Sibling(NonNull(art), kVkChildAfter); });
+    if (art != nullptr) {
+        *sibling = Sibling(ArtOf(art), kVkChildAfter);
+        return 0;
+    }
+    return GuardedWalk([&] { *sibling = Sibling(NonNull(art), kVkChildAfter); });
 }
 
 unsigned long CVkArtCmd::GetArtPreSibling(void* art, void** sibling) {
-    return Guarded([&] { *sibling = Sibling(NonNull(art), kVkChildBefore); });
+    if (art != nullptr) {
+        *sibling = Sibling(ArtOf(art), kVkChildBefore);
+        return 0;
+    }
+    return GuardedWalk([&] { *sibling = Sibling(NonNull(art), kVkChildBefore); });
 }
 
 unsigned long CVkArtCmd::GetArtBounds(void* art, VKRECT* rect) {

@@ -20,6 +20,41 @@ TEST_F(ArtTree, TypeCodesOfEveryKind) {
     EXPECT_EQ(VkGiGetArtType(nullptr, &type), Code(6, 16));
 }
 
+// The walks through the tree: each answers a handle and fails a null one with (6,16), leaving its output as
+// it was, and neither way leaves the caller's context changed.
+TEST_F(ArtTree, WalksAnswerAHandleAndRefuseANullOne) {
+    void* path = Make(4);
+    void* first = nullptr;
+    ASSERT_EQ(VkGiCreateArt(4, 0, nullptr, &first), 0u);  // the first child of the layer, before `path`
+    void* const untouched = &path;
+    struct Walk {
+        const char* name;
+        unsigned long (*call)(void*, void**);
+        void* from;
+        void* expected;
+    };
+    const Walk walks[] = {
+        {"parent", VkGiGetArtParent, path, layer},
+        {"first child", VkGiGetArtFirstChild, layer, first},
+        {"sibling", VkGiGetArtSibling, first, path},
+        {"sibling before", VkGiGetArtPreSibling, path, first},
+    };
+    ExceptionInfo* const context = g_ExceptionContext;
+    for (const Walk& w : walks) {
+        void* answer = nullptr;
+        EXPECT_EQ(w.call(w.from, &answer), 0u) << w.name;
+        EXPECT_EQ(answer, w.expected) << w.name;
+        answer = untouched;
+        EXPECT_EQ(w.call(nullptr, &answer), Code(6, 16)) << w.name;
+        EXPECT_EQ(answer, untouched) << w.name;
+        EXPECT_EQ(g_ExceptionContext, context) << w.name;
+    }
+    short type = 9;
+    EXPECT_EQ(VkGiGetArtType(nullptr, &type), Code(6, 16));
+    EXPECT_EQ(type, 9);
+    EXPECT_EQ(g_ExceptionContext, context);
+}
+
 TEST_F(ArtTree, CreationChecksInOrder) {
     void* art = nullptr;
     void* path = Make(4);
