@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace vk {
 
@@ -18,6 +19,13 @@ namespace vk {
 template <class Body>
 unsigned long Exported(Body&& body) {
     return Guarded([&] { body(*CVkDataAccess::GetInstance()); });
+}
+
+// Exported, out of line: for the functions that answer their common case without the frame, so that the
+// common case needs no stack frame either.
+template <class Body>
+[[gnu::noinline]] unsigned long ExportedOutOfLine(Body&& body) {
+    return Exported(std::forward<Body>(body));
 }
 
 inline CVkArt* ArtOf(void* handle) { return static_cast<CVkArt*>(handle); }
