@@ -21,8 +21,12 @@ unsigned long Exported(Body&& body) {
     return Guarded([&] { body(*CVkDataAccess::GetInstance()); });
 }
 
-// Exported, out of line: for the functions that answer their common case without the frame, so that the
-// common case needs no stack frame either.
+// Guarded and Exported, out of line: for the functions that answer their common case without the frame
+// (reads that cannot raise there), so that the common case needs no stack frame either.
+template <class Body>
+[[gnu::noinline]] unsigned long GuardedOutOfLine(Body&& body) {
+    return Guarded(std::forward<Body>(body));
+}
 template <class Body>
 [[gnu::noinline]] unsigned long ExportedOutOfLine(Body&& body) {
     return Exported(std::forward<Body>(body));

@@ -8,7 +8,6 @@
 #include "model/CVkVIFData.h"
 
 #include <algorithm>
-#include <utility>
 
 using vk::ArtOf;
 using vk::Guarded;
@@ -107,21 +106,13 @@ unsigned long CVkArtCmd::DeleteArt(void** art) {
 
 // The walks through the tree read nothing that can raise: given a handle they answer without a guarded frame
 // (a drawing's trace makes millions of these calls, and setting up the frame was most of each); without one
-// they raise (6,16) in their frame as every function does. That way is out of line, so that the walk itself
-// needs no stack frame either.
-namespace {
-template <class Body>
-[[gnu::noinline]] unsigned long GuardedWalk(Body&& body) {
-    return Guarded(std::forward<Body>(body));
-}
-}  // namespace
-
+// they raise (6,16) in their frame as every function does, out of line.
 unsigned long CVkArtCmd::GetArtType(void* art, short* type) {
     if (art != nullptr) {
         *type = ArtOf(art)->GetType();
         return 0;
     }
-    return GuardedWalk([&] { *type = NonNull(art)->GetType(); });
+    return vk::GuardedOutOfLine([&] { *type = NonNull(art)->GetType(); });
 }
 
 unsigned long CVkArtCmd::GetArtParent(void* art, void** parent) {
@@ -129,7 +120,7 @@ unsigned long CVkArtCmd::GetArtParent(void* art, void** parent) {
         *parent = ArtOf(art)->GetParent();
         return 0;
     }
-    return GuardedWalk([&] { *parent = NonNull(art)->GetParent(); });
+    return vk::GuardedOutOfLine([&] { *parent = NonNull(art)->GetParent(); });
 }
 
 unsigned long CVkArtCmd::GetArtFirstChild(void* art, void** child) {
@@ -137,7 +128,7 @@ unsigned long CVkArtCmd::GetArtFirstChild(void* art, void** child) {
         *child = ArtOf(art)->GetEndChild(kVkChildFirst);
         return 0;
     }
-    return GuardedWalk([&] { *child = NonNull(art)->GetEndChild(kVkChildFirst); });
+    return vk::GuardedOutOfLine([&] { *child = NonNull(art)->GetEndChild(kVkChildFirst); });
 }
 
 unsigned long CVkArtCmd::GetArtSibling(void* art, void** sibling) {
@@ -145,7 +136,7 @@ unsigned long CVkArtCmd::GetArtSibling(void* art, void** sibling) {
         *sibling = Sibling(ArtOf(art), kVkChildAfter);
         return 0;
     }
-    return GuardedWalk([&] { *sibling = Sibling(NonNull(art), kVkChildAfter); });
+    return vk::GuardedOutOfLine([&] { *sibling = Sibling(NonNull(art), kVkChildAfter); });
 }
 
 unsigned long CVkArtCmd::GetArtPreSibling(void* art, void** sibling) {
@@ -153,7 +144,7 @@ unsigned long CVkArtCmd::GetArtPreSibling(void* art, void** sibling) {
         *sibling = Sibling(ArtOf(art), kVkChildBefore);
         return 0;
     }
-    return GuardedWalk([&] { *sibling = Sibling(NonNull(art), kVkChildBefore); });
+    return vk::GuardedOutOfLine([&] { *sibling = Sibling(NonNull(art), kVkChildBefore); });
 }
 
 unsigned long CVkArtCmd::GetArtBounds(void* art, VKRECT* rect) {

@@ -34,8 +34,23 @@ bool IsComponent(short type) { return type == kVkArtBezier || type == kVkArtArc 
 
 }  // namespace
 
+// The reads a drawing makes for every path and component answer the common case without a guarded frame:
+// with a handle of the right kind nothing in them can raise (a run outside the records is a returned code).
+// Anything else takes the frame, out of line, and fails there as before.
 unsigned long CVkPathCmd::GetPathSegmentCount(void* art, long* count) {
-    return Guarded([&] {
+    if (art != nullptr) {
+        CVkArt* node = ArtOf(art);
+        const short type = node->GetType();
+        if (type == kVkArtPath) {
+            *count = static_cast<CVkPath*>(node)->GetTotalSegmentCount();
+            return 0;
+        }
+        if (IsComponent(type)) {
+            *count = static_cast<CVkPathComponent*>(node)->GetSegmentCount();
+            return 0;
+        }
+    }
+    return vk::GuardedOutOfLine([&] {
         CVkArt* node = NonNull(art);
         const short type = node->GetType();
         if (type == kVkArtPath) {
@@ -82,7 +97,14 @@ unsigned long CVkPathCmd::GetBezierPoints(void* component, long index, long coun
 
 unsigned long CVkPathCmd::GetBezierAnchors(void* component, long index, long count, VKPOINT* anchors,
                                            int* lineOnly) {
-    return Guarded([&] {
+    if (component != nullptr && ArtOf(component)->GetType() == kVkArtBezier) {
+        const CVkBezier* bezier = static_cast<const CVkBezier*>(ArtOf(component));
+        if (bezier->GetAnchors(index, count, anchors) == 0) {
+            if (lineOnly != nullptr) *lineOnly = bezier->HasDetails() ? 0 : 1;
+            return 0;
+        }
+    }
+    return vk::GuardedOutOfLine([&] {
         const CVkBezier* bezier = BezierOf(component);
         RaiseIfError(bezier->GetAnchors(index, count, anchors));
         if (lineOnly != nullptr) *lineOnly = bezier->HasDetails() ? 0 : 1;
@@ -90,7 +112,11 @@ unsigned long CVkPathCmd::GetBezierAnchors(void* component, long index, long cou
 }
 
 unsigned long CVkPathCmd::GetArcPoints(void* component, long index, long count, VKARCPOINT* arcs) {
-    return Guarded([&] { RaiseIfError(As<CVkArc>(component, kVkArtArc)->GetArcPoints(index, count, arcs)); });
+    if (component != nullptr && ArtOf(component)->GetType() == kVkArtArc &&
+        static_cast<const CVkArc*>(ArtOf(component))->GetArcPoints(index, count, arcs) == 0)
+        return 0;
+    return vk::GuardedOutOfLine(
+        [&] { RaiseIfError(As<CVkArc>(component, kVkArtArc)->GetArcPoints(index, count, arcs)); });
 }
 
 unsigned long CVkPathCmd::AppendBezierPoint(void* component, const VKBEZIERPOINT* point) {
@@ -106,7 +132,11 @@ unsigned long CVkPathCmd::ReplaceBezierPoint(void* component, long index, const 
 }
 
 unsigned long CVkPathCmd::GetPathClosed(void* path, int* closed) {
-    return Guarded([&] { *closed = PathOf(path)->GetClosed(); });
+    if (path != nullptr && ArtOf(path)->GetType() == kVkArtPath) {
+        *closed = static_cast<CVkPath*>(ArtOf(path))->GetClosed();
+        return 0;
+    }
+    return vk::GuardedOutOfLine([&] { *closed = PathOf(path)->GetClosed(); });
 }
 
 unsigned long CVkPathCmd::SetPathClosed(void* path, int closed) {
