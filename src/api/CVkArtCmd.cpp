@@ -302,8 +302,13 @@ unsigned long CVkArtCmd::SetPathColorName(short index, void* art, const char* na
 
 // --- attribute records
 
+// Read for every path a drawing traces; like the walks, it cannot raise given a handle.
 unsigned long CVkArtCmd::GetAttrRecord(void* art, CVkAttrRecord** record) {
-    return Guarded([&] { *record = NonNull(art)->GetAttrRecord(); });
+    if (art != nullptr) {
+        *record = ArtOf(art)->GetAttrRecord();
+        return 0;
+    }
+    return vk::GuardedOutOfLine([&] { *record = NonNull(art)->GetAttrRecord(); });
 }
 
 unsigned long CVkArtCmd::AttachAttrRecord(void* art, CVkAttrRecord* record) {

@@ -4,10 +4,14 @@
 #include <vk/VkGi.h>
 
 using vk::Exported;
+using vk::ExportedOutOfLine;
 using vk::RaiseIfError;
 
+// Read for every path a drawing traces: a handle is answered without this function's frame (the read cannot
+// fail for one); anything the store refuses goes through the frame and fails there, as before.
 unsigned long VkGiGetPathAttrFlag(void* art, unsigned char* flags) {
-    return Exported([&](CVkDataAccess& s) { RaiseIfError(s.GetPathAttrFlag(art, flags)); });
+    if (art != nullptr && CVkDataAccess::GetInstance()->GetPathAttrFlag(art, flags) == 0) return 0;
+    return ExportedOutOfLine([&](CVkDataAccess& s) { RaiseIfError(s.GetPathAttrFlag(art, flags)); });
 }
 unsigned long VkGiSetPathAttrFlag(void* art, unsigned char flags) {
     return Exported([&](CVkDataAccess& s) { RaiseIfError(s.SetPathAttrFlag(art, flags)); });
