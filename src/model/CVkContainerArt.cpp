@@ -49,12 +49,22 @@ void CVkLayer::SetColorName(const std::string& name) {
 
 namespace {
 
+// The colour record made last, which the next path coloured alike shares.
+std::shared_ptr<const VKCOLOR>& LastColor() {
+    static std::shared_ptr<const VKCOLOR> last;
+    return last;
+}
+
+bool Holds(const std::shared_ptr<const VKCOLOR>& record, short kind, const unsigned char* value,
+           const std::string& name) {
+    return record && record->kind == kind && std::memcmp(record->value, value, sizeof record->value) == 0 &&
+           record->name == name;
+}
+
 // A colour record with these contents: the one made last when it holds the same, else a new one.
 std::shared_ptr<const VKCOLOR> SharedColor(VKCOLOR color) {
-    static std::shared_ptr<const VKCOLOR> last;
-    if (!last || last->kind != color.kind || std::memcmp(last->value, color.value, sizeof color.value) != 0 ||
-        last->name != color.name)
-        last = std::make_shared<const VKCOLOR>(std::move(color));
+    std::shared_ptr<const VKCOLOR>& last = LastColor();
+    if (!Holds(last, color.kind, color.value, color.name)) last = std::make_shared<const VKCOLOR>(std::move(color));
     return last;
 }
 
@@ -126,8 +136,6 @@ unsigned long CVkPath::EnsureColor(short slot, short kind) {
 }
 
 unsigned long CVkPath::SetColor(short slot, const VKCOLOR& color, const std::string& name) {
-    // The name is copied before any slot changes, so a failed allocation cannot leave a half-made record.
-    std::string nameCopy = name;
     // What EnsureColor would refuse, then prepare: the slot receives its final record at once, so that the
     // record can be the one shared with the paths coloured before.
     const bool prepares = color.kind >= 0 && color.kind <= 3;
@@ -136,6 +144,13 @@ unsigned long CVkPath::SetColor(short slot, const VKCOLOR& color, const std::str
     ColorRecord* record = Slot(slot);
     if (record == nullptr) return VkCode(6, 10);
     if (!*record && !prepares) return 0;  // a kind outside 0..3 on an empty slot: no record to receive it
+    // The colour of the path before, as nearly always in an import: its record, without copying the name.
+    if (Holds(LastColor(), color.kind, color.value, name)) {
+        *record = LastColor();
+        return 0;
+    }
+    // The name is copied before the slot changes, so a failed allocation cannot leave a half-made record.
+    std::string nameCopy = name;
     VKCOLOR changed;
     changed.kind = color.kind;
     std::memcpy(changed.value, color.value, sizeof color.value);
