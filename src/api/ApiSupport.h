@@ -10,7 +10,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <utility>
 
 namespace vk {
 
@@ -21,15 +20,13 @@ unsigned long Exported(Body&& body) {
     return Guarded([&] { body(*CVkDataAccess::GetInstance()); });
 }
 
-// Guarded and Exported, out of line: for the functions that answer their common case without the frame
-// (reads that cannot raise there), so that the common case needs no stack frame either.
-template <class Body>
-[[gnu::noinline]] unsigned long GuardedOutOfLine(Body&& body) {
-    return Guarded(std::forward<Body>(body));
-}
-template <class Body>
-[[gnu::noinline]] unsigned long ExportedOutOfLine(Body&& body) {
-    return Exported(std::forward<Body>(body));
+// The frame of an exported read whose store operation guards itself (raises nothing outside frames of its
+// own), as the reads a drawing makes for every path do: the operation runs without the exported frame, and a
+// code it returns is raised in one, as Exported would.
+template <class Call>
+unsigned long ExportedRead(Call&& call) {
+    const unsigned long code = call(*CVkDataAccess::GetInstance());
+    return code == 0 ? 0 : RaisedInFrame(code);
 }
 
 inline CVkArt* ArtOf(void* handle) { return static_cast<CVkArt*>(handle); }

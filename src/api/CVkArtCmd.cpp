@@ -33,6 +33,9 @@ CVkArt* NonNull(void* handle) {
     return ArtOf(handle);
 }
 
+// What NonNull raises, raised in a frame of its own: for the reads that need no frame given a handle.
+unsigned long NullHandle() { return vk::RaisedInFrame(gMakeErrCode(6, 16)); }
+
 // Made with `new T`, not make_unique: value-initialising a node whose constructor is implicit zeroes the whole
 // record before the constructor sets every member anyway, a string store of 160 bytes or more that showed in
 // the import's profile. Every member has an initialiser or a constructor of its own.
@@ -105,46 +108,36 @@ unsigned long CVkArtCmd::DeleteArt(void** art) {
 }
 
 // The walks through the tree read nothing that can raise: given a handle they answer without a guarded frame
-// (a drawing's trace makes millions of these calls, and setting up the frame was most of each); without one
-// they raise (6,16) in their frame as every function does, out of line.
+// (a drawing's trace makes millions of these calls, and setting up the frame was most of each); a null
+// handle fails with (6,16) as in every function.
 unsigned long CVkArtCmd::GetArtType(void* art, short* type) {
-    if (art != nullptr) {
-        *type = ArtOf(art)->GetType();
-        return 0;
-    }
-    return vk::GuardedOutOfLine([&] { *type = NonNull(art)->GetType(); });
+    if (art == nullptr) return NullHandle();
+    *type = ArtOf(art)->GetType();
+    return 0;
 }
 
 unsigned long CVkArtCmd::GetArtParent(void* art, void** parent) {
-    if (art != nullptr) {
-        *parent = ArtOf(art)->GetParent();
-        return 0;
-    }
-    return vk::GuardedOutOfLine([&] { *parent = NonNull(art)->GetParent(); });
+    if (art == nullptr) return NullHandle();
+    *parent = ArtOf(art)->GetParent();
+    return 0;
 }
 
 unsigned long CVkArtCmd::GetArtFirstChild(void* art, void** child) {
-    if (art != nullptr) {
-        *child = ArtOf(art)->GetEndChild(kVkChildFirst);
-        return 0;
-    }
-    return vk::GuardedOutOfLine([&] { *child = NonNull(art)->GetEndChild(kVkChildFirst); });
+    if (art == nullptr) return NullHandle();
+    *child = ArtOf(art)->GetEndChild(kVkChildFirst);
+    return 0;
 }
 
 unsigned long CVkArtCmd::GetArtSibling(void* art, void** sibling) {
-    if (art != nullptr) {
-        *sibling = Sibling(ArtOf(art), kVkChildAfter);
-        return 0;
-    }
-    return vk::GuardedOutOfLine([&] { *sibling = Sibling(NonNull(art), kVkChildAfter); });
+    if (art == nullptr) return NullHandle();
+    *sibling = Sibling(ArtOf(art), kVkChildAfter);
+    return 0;
 }
 
 unsigned long CVkArtCmd::GetArtPreSibling(void* art, void** sibling) {
-    if (art != nullptr) {
-        *sibling = Sibling(ArtOf(art), kVkChildBefore);
-        return 0;
-    }
-    return vk::GuardedOutOfLine([&] { *sibling = Sibling(NonNull(art), kVkChildBefore); });
+    if (art == nullptr) return NullHandle();
+    *sibling = Sibling(ArtOf(art), kVkChildBefore);
+    return 0;
 }
 
 unsigned long CVkArtCmd::GetArtBounds(void* art, VKRECT* rect) {
@@ -304,11 +297,9 @@ unsigned long CVkArtCmd::SetPathColorName(short index, void* art, const char* na
 
 // Read for every path a drawing traces; like the walks, it cannot raise given a handle.
 unsigned long CVkArtCmd::GetAttrRecord(void* art, CVkAttrRecord** record) {
-    if (art != nullptr) {
-        *record = ArtOf(art)->GetAttrRecord();
-        return 0;
-    }
-    return vk::GuardedOutOfLine([&] { *record = NonNull(art)->GetAttrRecord(); });
+    if (art == nullptr) return NullHandle();
+    *record = ArtOf(art)->GetAttrRecord();
+    return 0;
 }
 
 unsigned long CVkArtCmd::AttachAttrRecord(void* art, CVkAttrRecord* record) {

@@ -19,12 +19,29 @@ CVkArt* NonNull(void* handle) {
     return ArtOf(handle);
 }
 
-// The handle as the node class of `type`: null (5,13), another kind (5,14).
+// The handle as the node class of `type`, or null with `code` set: (5,13) for no handle, (5,14) for another
+// kind.
+template <class Node>
+Node* Checked(void* handle, short type, unsigned long& code) {
+    if (handle == nullptr) {
+        code = gMakeErrCode(5, 13);
+        return nullptr;
+    }
+    CVkArt* art = ArtOf(handle);
+    if (art->GetType() != type) {
+        code = gMakeErrCode(5, 14);
+        return nullptr;
+    }
+    return static_cast<Node*>(art);
+}
+
+// The handle as the node class of `type`; raises what Checked answers otherwise.
 template <class Node>
 Node* As(void* handle, short type) {
-    CVkArt* art = NonNull(handle);
-    if (art->GetType() != type) Raise(5, 14);
-    return static_cast<Node*>(art);
+    unsigned long code = 0;
+    Node* node = Checked<Node>(handle, type, code);
+    RaiseIfError(code);
+    return node;
 }
 
 CVkBezier* BezierOf(void* handle) { return As<CVkBezier>(handle, kVkArtBezier); }
@@ -34,33 +51,21 @@ bool IsComponent(short type) { return type == kVkArtBezier || type == kVkArtArc 
 
 }  // namespace
 
-// The reads a drawing makes for every path and component answer the common case without a guarded frame:
-// with a handle of the right kind nothing in them can raise (a run outside the records is a returned code).
-// Anything else takes the frame, out of line, and fails there as before.
+// The reads a drawing makes for every path and component need no guarded frame: nothing in them can raise,
+// a handle of the wrong kind or a run outside the records is a code, and a code is raised in a frame of its
+// own (RaisedInFrame), as the frame of the function would have.
 unsigned long CVkPathCmd::GetPathSegmentCount(void* art, long* count) {
-    if (art != nullptr) {
-        CVkArt* node = ArtOf(art);
-        const short type = node->GetType();
-        if (type == kVkArtPath) {
-            *count = static_cast<CVkPath*>(node)->GetTotalSegmentCount();
-            return 0;
-        }
-        if (IsComponent(type)) {
-            *count = static_cast<CVkPathComponent*>(node)->GetSegmentCount();
-            return 0;
-        }
+    if (art == nullptr) return vk::RaisedInFrame(gMakeErrCode(5, 13));
+    CVkArt* node = ArtOf(art);
+    const short type = node->GetType();
+    if (type == kVkArtPath) {
+        *count = static_cast<CVkPath*>(node)->GetTotalSegmentCount();
+    } else if (IsComponent(type)) {
+        *count = static_cast<CVkPathComponent*>(node)->GetSegmentCount();
+    } else {
+        return vk::RaisedInFrame(gMakeErrCode(6, 14));
     }
-    return vk::GuardedOutOfLine([&] {
-        CVkArt* node = NonNull(art);
-        const short type = node->GetType();
-        if (type == kVkArtPath) {
-            *count = static_cast<CVkPath*>(node)->GetTotalSegmentCount();
-        } else if (IsComponent(type)) {
-            *count = static_cast<CVkPathComponent*>(node)->GetSegmentCount();
-        } else {
-            Raise(6, 14);
-        }
-    });
+    return 0;
 }
 
 unsigned long CVkPathCmd::GetPathSegment(void* component, long index, void* record) {
@@ -97,26 +102,19 @@ unsigned long CVkPathCmd::GetBezierPoints(void* component, long index, long coun
 
 unsigned long CVkPathCmd::GetBezierAnchors(void* component, long index, long count, VKPOINT* anchors,
                                            int* lineOnly) {
-    if (component != nullptr && ArtOf(component)->GetType() == kVkArtBezier) {
-        const CVkBezier* bezier = static_cast<const CVkBezier*>(ArtOf(component));
-        if (bezier->GetAnchors(index, count, anchors) == 0) {
-            if (lineOnly != nullptr) *lineOnly = bezier->HasDetails() ? 0 : 1;
-            return 0;
-        }
-    }
-    return vk::GuardedOutOfLine([&] {
-        const CVkBezier* bezier = BezierOf(component);
-        RaiseIfError(bezier->GetAnchors(index, count, anchors));
-        if (lineOnly != nullptr) *lineOnly = bezier->HasDetails() ? 0 : 1;
-    });
+    unsigned long code = 0;
+    const CVkBezier* bezier = Checked<const CVkBezier>(component, kVkArtBezier, code);
+    if (bezier != nullptr) code = bezier->GetAnchors(index, count, anchors);
+    if (code != 0) return vk::RaisedInFrame(code);
+    if (lineOnly != nullptr) *lineOnly = bezier->HasDetails() ? 0 : 1;
+    return 0;
 }
 
 unsigned long CVkPathCmd::GetArcPoints(void* component, long index, long count, VKARCPOINT* arcs) {
-    if (component != nullptr && ArtOf(component)->GetType() == kVkArtArc &&
-        static_cast<const CVkArc*>(ArtOf(component))->GetArcPoints(index, count, arcs) == 0)
-        return 0;
-    return vk::GuardedOutOfLine(
-        [&] { RaiseIfError(As<CVkArc>(component, kVkArtArc)->GetArcPoints(index, count, arcs)); });
+    unsigned long code = 0;
+    const CVkArc* arc = Checked<const CVkArc>(component, kVkArtArc, code);
+    if (arc != nullptr) code = arc->GetArcPoints(index, count, arcs);
+    return code == 0 ? 0 : vk::RaisedInFrame(code);
 }
 
 unsigned long CVkPathCmd::AppendBezierPoint(void* component, const VKBEZIERPOINT* point) {
@@ -132,11 +130,11 @@ unsigned long CVkPathCmd::ReplaceBezierPoint(void* component, long index, const 
 }
 
 unsigned long CVkPathCmd::GetPathClosed(void* path, int* closed) {
-    if (path != nullptr && ArtOf(path)->GetType() == kVkArtPath) {
-        *closed = static_cast<CVkPath*>(ArtOf(path))->GetClosed();
-        return 0;
-    }
-    return vk::GuardedOutOfLine([&] { *closed = PathOf(path)->GetClosed(); });
+    unsigned long code = 0;
+    const CVkPath* node = Checked<const CVkPath>(path, kVkArtPath, code);
+    if (node == nullptr) return vk::RaisedInFrame(code);
+    *closed = node->GetClosed();
+    return 0;
 }
 
 unsigned long CVkPathCmd::SetPathClosed(void* path, int closed) {

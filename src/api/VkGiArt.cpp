@@ -5,7 +5,7 @@
 #include <vk/VkGi.h>
 
 using vk::Exported;
-using vk::ExportedOutOfLine;
+using vk::ExportedRead;
 using vk::RaiseIfError;
 
 unsigned long VkGiCreateArt(short type, short placement, void* reference, void** newArt) {
@@ -17,27 +17,22 @@ unsigned long VkGiCopyArt(short type, short placement, void* reference, void* so
 unsigned long VkGiDeleteArt(void** art) {
     return Exported([&](CVkDataAccess& s) { RaiseIfError(s.DeleteArt(art)); });
 }
-// The walks through the tree cannot fail for a handle (see CVkArtCmd): they answer it without this
-// function's frame; a null handle goes through the frame and fails there, as before.
+// The walks through the tree, which a drawing makes for every path, in the exported read's frame (see
+// ExportedRead).
 unsigned long VkGiGetArtType(void* art, short* type) {
-    if (art != nullptr) return CVkDataAccess::GetInstance()->GetArtType(art, type);
-    return ExportedOutOfLine([&](CVkDataAccess& s) { RaiseIfError(s.GetArtType(art, type)); });
+    return ExportedRead([&](CVkDataAccess& s) { return s.GetArtType(art, type); });
 }
 unsigned long VkGiGetArtParent(void* art, void** parent) {
-    if (art != nullptr) return CVkDataAccess::GetInstance()->GetArtParent(art, parent);
-    return ExportedOutOfLine([&](CVkDataAccess& s) { RaiseIfError(s.GetArtParent(art, parent)); });
+    return ExportedRead([&](CVkDataAccess& s) { return s.GetArtParent(art, parent); });
 }
 unsigned long VkGiGetArtFirstChild(void* art, void** child) {
-    if (art != nullptr) return CVkDataAccess::GetInstance()->GetArtFirstChild(art, child);
-    return ExportedOutOfLine([&](CVkDataAccess& s) { RaiseIfError(s.GetArtFirstChild(art, child)); });
+    return ExportedRead([&](CVkDataAccess& s) { return s.GetArtFirstChild(art, child); });
 }
 unsigned long VkGiGetArtSibling(void* art, void** sibling) {
-    if (art != nullptr) return CVkDataAccess::GetInstance()->GetArtSibling(art, sibling);
-    return ExportedOutOfLine([&](CVkDataAccess& s) { RaiseIfError(s.GetArtSibling(art, sibling)); });
+    return ExportedRead([&](CVkDataAccess& s) { return s.GetArtSibling(art, sibling); });
 }
 unsigned long VkGiGetArtPreSibling(void* art, void** sibling) {
-    if (art != nullptr) return CVkDataAccess::GetInstance()->GetArtPreSibling(art, sibling);
-    return ExportedOutOfLine([&](CVkDataAccess& s) { RaiseIfError(s.GetArtPreSibling(art, sibling)); });
+    return ExportedRead([&](CVkDataAccess& s) { return s.GetArtPreSibling(art, sibling); });
 }
 unsigned long VkGiGetArtBounds(void* art, VKRECT* rect) {
     return Exported([&](CVkDataAccess& s) { RaiseIfError(s.GetArtBounds(art, rect)); });

@@ -4,14 +4,12 @@
 #include <vk/VkGi.h>
 
 using vk::Exported;
-using vk::ExportedOutOfLine;
+using vk::ExportedRead;
 using vk::RaiseIfError;
 
-// The reads a drawing makes for every path and component answer the common case without this function's
-// frame (see CVkPathCmd); anything the store refuses goes through the frame and fails there, as before.
+// The reads a drawing makes for every path and component, in the exported read's frame (see ExportedRead).
 unsigned long VkGiGetPathSegmentCount(void* art, long* count) {
-    if (art != nullptr && CVkDataAccess::GetInstance()->GetPathSegmentCount(art, count) == 0) return 0;
-    return ExportedOutOfLine([&](CVkDataAccess& s) { RaiseIfError(s.GetPathSegmentCount(art, count)); });
+    return ExportedRead([&](CVkDataAccess& s) { return s.GetPathSegmentCount(art, count); });
 }
 unsigned long VkGiGetPathSegment(void* component, long index, void* record) {
     return Exported([&](CVkDataAccess& s) { RaiseIfError(s.GetPathSegment(component, index, record)); });
@@ -26,16 +24,11 @@ unsigned long VkGiGetBezierPoints(void* component, long index, long count, VKBEZ
     return Exported([&](CVkDataAccess& s) { RaiseIfError(s.GetBezierPoints(component, index, count, points)); });
 }
 unsigned long VkGiGetBezierAnchors(void* component, long index, long count, VKPOINT* anchors, int* lineOnly) {
-    if (component != nullptr &&
-        CVkDataAccess::GetInstance()->GetBezierAnchors(component, index, count, anchors, lineOnly) == 0)
-        return 0;
-    return ExportedOutOfLine(
-        [&](CVkDataAccess& s) { RaiseIfError(s.GetBezierAnchors(component, index, count, anchors, lineOnly)); });
+    return ExportedRead(
+        [&](CVkDataAccess& s) { return s.GetBezierAnchors(component, index, count, anchors, lineOnly); });
 }
 unsigned long VkGiGetArcPoints(void* component, long index, long count, VKARCPOINT* arcs) {
-    if (component != nullptr && CVkDataAccess::GetInstance()->GetArcPoints(component, index, count, arcs) == 0)
-        return 0;
-    return ExportedOutOfLine([&](CVkDataAccess& s) { RaiseIfError(s.GetArcPoints(component, index, count, arcs)); });
+    return ExportedRead([&](CVkDataAccess& s) { return s.GetArcPoints(component, index, count, arcs); });
 }
 unsigned long VkGiSetBezierPoint(void* component, VKBEZIERPOINT* point) {
     return Exported([&](CVkDataAccess& s) { RaiseIfError(s.SetBezierPoint(component, point)); });
@@ -47,8 +40,7 @@ unsigned long VkGiReplaceBezierPoint(void* component, long index, VKBEZIERPOINT*
     return Exported([&](CVkDataAccess& s) { RaiseIfError(s.ReplaceBezierPoint(component, index, point)); });
 }
 unsigned long VkGiGetPathClosed(void* path, int* closed) {
-    if (path != nullptr && CVkDataAccess::GetInstance()->GetPathClosed(path, closed) == 0) return 0;
-    return ExportedOutOfLine([&](CVkDataAccess& s) { RaiseIfError(s.GetPathClosed(path, closed)); });
+    return ExportedRead([&](CVkDataAccess& s) { return s.GetPathClosed(path, closed); });
 }
 unsigned long VkGiSetPathClosed(void* path, int closed) {
     return Exported([&](CVkDataAccess& s) { RaiseIfError(s.SetPathClosed(path, closed)); });

@@ -4,14 +4,12 @@
 #include <vk/VkGi.h>
 
 using vk::Exported;
-using vk::ExportedOutOfLine;
+using vk::ExportedRead;
 using vk::RaiseIfError;
 
-// Read for every path a drawing traces: a handle is answered without this function's frame (the read cannot
-// fail for one); anything the store refuses goes through the frame and fails there, as before.
+// Read for every path a drawing traces, in the exported read's frame (see ExportedRead).
 unsigned long VkGiGetPathAttrFlag(void* art, unsigned char* flags) {
-    if (art != nullptr && CVkDataAccess::GetInstance()->GetPathAttrFlag(art, flags) == 0) return 0;
-    return ExportedOutOfLine([&](CVkDataAccess& s) { RaiseIfError(s.GetPathAttrFlag(art, flags)); });
+    return ExportedRead([&](CVkDataAccess& s) { return s.GetPathAttrFlag(art, flags); });
 }
 unsigned long VkGiSetPathAttrFlag(void* art, unsigned char flags) {
     return Exported([&](CVkDataAccess& s) { RaiseIfError(s.SetPathAttrFlag(art, flags)); });

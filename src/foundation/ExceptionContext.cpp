@@ -18,6 +18,10 @@ std::uint32_t lastRaisedCode = 0;
 
 std::uint32_t LastRaisedCode() noexcept { return lastRaisedCode; }
 
+std::uint32_t RaisedInFrame(unsigned long code) {
+    return Guarded([code] { RaiseIfError(code); });
+}
+
 }  // namespace vk
 
 extern "C" void PushExceptionInfo(ExceptionInfo* record) {

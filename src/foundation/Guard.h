@@ -70,6 +70,11 @@ inline void Raise(unsigned char module, unsigned short code) {
     Exception(static_cast<int>(static_cast<std::uint32_t>(gMakeErrCode(module, code))));
 }
 
+// A guarded function that raises `code` (0: nothing): what a function answering its common case without a
+// frame of its own returns for the rest, the same result and the same last raised code as raising it in
+// that frame. Out of line, so that the common case needs no stack frame either.
+std::uint32_t RaisedInFrame(unsigned long code);
+
 // The code most recently raised by Exception(), 0 until the first raise.
 std::uint32_t LastRaisedCode() noexcept;
 
