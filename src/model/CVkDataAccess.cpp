@@ -8,12 +8,6 @@
 
 #include <climits>
 
-CVkDataAccess* CVkDataAccess::GetInstance() {
-    // Built on the first call, destroyed with the library's static objects.
-    static CVkDataAccess store;
-    return &store;
-}
-
 CVkDataAccess::~CVkDataAccess() { DeleteAllDocuments(); }
 
 CVkVIFMemoryData* CVkDataAccess::GetActiveDocument() const {

@@ -33,7 +33,11 @@ public:
     using ProgressTextProc = void (*)(void*, char*);
 
     // Created on the first call; destroyed, with every remaining document, when the library is unloaded.
-    static CVkDataAccess* GetInstance();
+    // Defined here: every exported function asks for it, and a call cost more than the answer.
+    static CVkDataAccess* GetInstance() {
+        static CVkDataAccess store;
+        return &store;
+    }
     virtual ~CVkDataAccess();
     CVkDataAccess(const CVkDataAccess&) = delete;
     CVkDataAccess& operator=(const CVkDataAccess&) = delete;
