@@ -1,5 +1,6 @@
 // The import driver: the file is read in chunks of its own buffer and every byte goes through the
-// interpreter's per-byte step, which also hands a finished arc to the builder after each byte.
+// interpreter's per-byte step, which also hands a finished arc to the builder after each byte; a large file
+// on a reading thread beside the builder.
 #include "interpreter/CVkPLTAccessFirmSource.h"
 
 #include "foundation/Guard.h"
@@ -8,6 +9,7 @@
 #include "interpreter/ImportLimits.h"
 #include "interpreter/ImportReport.h"
 #include "interpreter/Interpreter.h"
+#include "interpreter/ReadingThread.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,15 +35,20 @@ struct SinkAttachment {
 // point) and a finely chorded circle some 500 hand-overs a byte, so no file of ordinary drawing, however
 // large, reaches the limit, while a short file whose figures multiply into chords stays bounded. The length
 // of a stream that cannot seek (a pipe) is unknown: it gets the fixed allowance.
-std::int64_t HandOverAllowance(std::FILE* stream) {
-    const long start = std::ftell(stream);
+// `start` and `length` are set to where the stream is and the bytes from there to its end, or -1 when it
+// cannot tell.
+std::int64_t HandOverAllowance(std::FILE* stream, long& start, std::int64_t& length) {
+    start = std::ftell(stream);
+    length = -1;
     if (start < 0 || std::fseek(stream, 0, SEEK_END) != 0) return vk::kMaxImportHandOvers;
     const long end = std::ftell(stream);
     // Back to where the file was; a stream that seeks once but not back cannot be read as it was given.
     if (std::fseek(stream, start, SEEK_SET) != 0) vk::Raise(1, kReadFailed);
+    if (end < 0) return vk::kMaxImportHandOvers;
+    length = end > start ? static_cast<std::int64_t>(end) - start : 0;
     if (end <= start) return vk::kMaxImportHandOvers;
     // Some streams report lengths near the largest offset (a folder on some file systems): saturate.
-    const std::int64_t bytes = static_cast<std::int64_t>(end) - start;
+    const std::int64_t bytes = length;
     const std::int64_t room = (std::numeric_limits<std::int64_t>::max() - vk::kMaxImportHandOvers) /
                               vk::kHandOversPerByte;
     return vk::kMaxImportHandOvers + (bytes < room ? bytes : room) * vk::kHandOversPerByte;
@@ -61,6 +68,27 @@ struct TallyOnExit {
     VKIMPORTREPORT* report;
     ~TallyOnExit() {
         if (report != nullptr) vk::TakeTallies(st, penLayers, *report);
+    }
+};
+
+// While the file is read on a thread of its own, the builder works on a record of its own, which starts as
+// the plotter state and gets the pen state of each hand-over; Back (or the end of the run, however it ends)
+// copies what the builder wrote into the plotter state and puts the builder back on it.
+struct BuilderView {
+    CVkPLTImportData& builder;
+    vk::PLTFirmState& st;
+    std::unique_ptr<vk::PLTFirmState> record;
+    BuilderView(CVkPLTImportData& b, vk::PLTFirmState& state, bool wanted) : builder(b), st(state) {
+        if (!wanted) return;
+        record.reset(new vk::PLTFirmState(st));
+        builder.Bind(*record);
+    }
+    ~BuilderView() { Back(); }
+    void Back() {
+        if (record == nullptr) return;
+        vk::CopyBuilderFields(*record, st);
+        builder.Bind(st);
+        record.reset();
     }
 };
 
@@ -86,7 +114,10 @@ unsigned long CVkPLTAccessFirmSource::Interpret(std::FILE* stream, double stepSi
         TallyOnExit tally{st, settings.penLayers, report};
         if (report != nullptr) report->layers = 1;
         // Every line and arc goes to the builder through the import's allowance (ImportLimits.h).
-        vk::HandOverBudget budget(m_oImportData, HandOverAllowance(stream));
+        long start = -1;
+        std::int64_t length = -1;
+        const std::int64_t allowance = HandOverAllowance(stream, start, length);
+        vk::HandOverBudget budget(m_oImportData, allowance);
         SinkAttachment attach(st, &budget);
         st.dialect = kDialectUndecided;
 
@@ -113,19 +144,24 @@ unsigned long CVkPLTAccessFirmSource::Interpret(std::FILE* stream, double stepSi
         // A plotter initialised before the file arrived has run IN already.
         if (settings.initialised) vk::Initialise(st);
 
-        // A refused hand-over ends the reading where it is; any other raised code ends the import.
+        // A refused hand-over ends the reading where it is; any other raised code ends the import. A large
+        // file is read on a thread of its own while this one builds (ReadingThread.h); the builder then works
+        // on a state record of its own, whose fields come back into the plotter state however the run ends.
         std::uint64_t read = 0;
+        bool refused = false;
+        const vk::ReadingPlan plan{stream, buffer.get(), kReadChunk, got, start, length, allowance};
+        BuilderView view(m_oImportData, st, vk::WantsReadingThread(plan));
         const std::uint32_t fed = vk::Guarded([&] {
-            for (;;) {
-                st.blockOffset = static_cast<std::int64_t>(read);
-                if (got > 0) vk::FeedBytes(st, buffer.get(), got);
-                read += got;
-                if (got < kReadChunk) break;
-                got = std::fread(buffer.get(), 1, kReadChunk, stream);
+            if (view.record != nullptr) {
+                if (vk::ReadOnReadingThread(st, plan, m_oImportData, *view.record, read, refused)) return;
+                view.Back();  // no thread: read on this one
             }
+            vk::ReadToEnd(st, stream, buffer.get(), kReadChunk, got, read);
         });
+        view.Back();
+        const bool exhausted = budget.Exhausted() || refused;
         if (report != nullptr) report->bytesRead = read;
-        if (budget.Exhausted()) {
+        if (exhausted) {
             if (report != nullptr) {
                 report->limit = VK_IM_LIMIT_ALLOWANCE;
                 report->limitOffset = vk::CurrentOffset(st);
@@ -145,7 +181,7 @@ unsigned long CVkPLTAccessFirmSource::Interpret(std::FILE* stream, double stepSi
 
         // A command still incomplete at the end of the file is not executed.
         vk::RaiseIfError(m_oImportData.FinishPath(st.newComponent));
-        if (budget.Exhausted()) vk::Raise(1, vk::kImportLimitCode);
+        if (exhausted) vk::Raise(1, vk::kImportLimitCode);
         if (st.cappedFigures != 0) vk::Raise(1, vk::kFigureCappedCode);
     });
 }

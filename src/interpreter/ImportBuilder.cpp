@@ -58,42 +58,42 @@ void* CreateLastChild(CVkDataAccess& store, short type, void* parent) {
 }  // namespace
 
 CVkPLTImportData::CVkPLTImportData(vk::PLTFirmState& state)
-    : st_(state), store_(*CVkDataAccess::GetInstance()) {}
+    : st_(&state), store_(*CVkDataAccess::GetInstance()) {}
 
 unsigned long CVkPLTImportData::AddLineOtherwise(double x0, double y0, double x1, double y1, int prevPenDown,
                                                  int newComponent) {
     // A run continued when it is full: it is stored first, and a failed store is the result.
-    if (prevPenDown != 0 && st_.penDown != 0 && newComponent == 0) {
+    if (prevPenDown != 0 && st_->penDown != 0 && newComponent == 0) {
         if (pendingCount_ == kRunPoints) {
             if (const unsigned long code = StorePending()) return code;
         }
         pending_[pendingCount_++] = VKPOINT{x1, y1};
-        st_.lastX = x1;
-        st_.lastY = y1;
+        st_->lastX = x1;
+        st_->lastY = y1;
         return 0;
     }
     return Guarded([&] {
         RaiseIfError(StorePending());
         if (prevPenDown == 0) {
-            if (st_.penDown == 0) return;  // a move with the pen up
-            st_.curPath = CreateLastChild(store_, kVkArtPath, PathLayer());
-            ++st_.pathsMade;
-            st_.curBezier = CreateLastChild(store_, kVkArtBezier, st_.curPath);
-            st_.firstX = x0;
-            st_.firstY = y0;
+            if (st_->penDown == 0) return;  // a move with the pen up
+            st_->curPath = CreateLastChild(store_, kVkArtPath, PathLayer());
+            ++st_->pathsMade;
+            st_->curBezier = CreateLastChild(store_, kVkArtBezier, st_->curPath);
+            st_->firstX = x0;
+            st_->firstY = y0;
             AppendLinePoints(x0, y0, x1, y1, 1);
             return;
         }
         // A segment that continues a path needs no layer: the path is at hand. (Looking layer 0 up here would
         // find the same layer every time; nothing can take it away while the file is being read.)
-        if (st_.penDown == 0) {
+        if (st_->penDown == 0) {
             Finish(newComponent);  // the pen was lifted
             return;
         }
         int mode = 2;
         if (newComponent != 0) {
             // The previous hand-over was an arc: the line run goes on in a Bezier component of its own.
-            st_.curBezier = CreateLastChild(store_, kVkArtBezier, st_.curPath);
+            st_->curBezier = CreateLastChild(store_, kVkArtBezier, st_->curPath);
             mode = 1;
         }
         AppendLinePoints(x0, y0, x1, y1, mode);
@@ -101,37 +101,37 @@ unsigned long CVkPLTImportData::AddLineOtherwise(double x0, double y0, double x1
 }
 
 void* CVkPLTImportData::PathLayer() {
-    if (st_.penLayers == 0) return LayerZero(store_);
-    const std::int32_t pen = st_.pen;
-    for (std::int32_t i = 0; i < st_.penLayerCount; ++i) {
-        if (st_.penLayerPen[i] == pen) return st_.penLayer[i];
+    if (st_->penLayers == 0) return LayerZero(store_);
+    const std::int32_t pen = st_->pen;
+    for (std::int32_t i = 0; i < st_->penLayerCount; ++i) {
+        if (st_->penLayerPen[i] == pen) return st_->penLayer[i];
     }
     char name[32];
     std::snprintf(name, sizeof name, "Pen %d", static_cast<int>(pen));
     void* layer = nullptr;
     bool made = false;
-    if (st_.penLayersMade == 0) {
+    if (st_->penLayersMade == 0) {
         // The first pen to draw takes the import's own layer.
         layer = LayerZero(store_);
         made = true;
     } else {
         // A pen beyond the table may have its layer already: one of the import's own layers, which are the
         // first of the document.
-        if (st_.penLayerCount == vk::kMaxPenLayerTable) layer = FindImportLayer(store_, st_.penLayersMade, name);
+        if (st_->penLayerCount == vk::kMaxPenLayerTable) layer = FindImportLayer(store_, st_->penLayersMade, name);
         if (layer == nullptr) {
-            RaiseIfError(store_.CreateLayer(kAfterReference, st_.lastPenLayer, &layer));
+            RaiseIfError(store_.CreateLayer(kAfterReference, st_->lastPenLayer, &layer));
             made = true;
         }
     }
     if (made) {
         RaiseIfError(store_.SetLayerName(layer, name));
-        ++st_.penLayersMade;
-        st_.lastPenLayer = layer;
+        ++st_->penLayersMade;
+        st_->lastPenLayer = layer;
     }
-    if (st_.penLayerCount < vk::kMaxPenLayerTable) {
-        st_.penLayerPen[st_.penLayerCount] = pen;
-        st_.penLayer[st_.penLayerCount] = layer;
-        ++st_.penLayerCount;
+    if (st_->penLayerCount < vk::kMaxPenLayerTable) {
+        st_->penLayerPen[st_->penLayerCount] = pen;
+        st_->penLayer[st_->penLayerCount] = layer;
+        ++st_->penLayerCount;
     }
     return layer;
 }
@@ -146,8 +146,8 @@ unsigned long CVkPLTImportData::AddLinePoints(double x0, double y0, double x1, d
 
 unsigned long CVkPLTImportData::StorePending() {
     if (pendingCount_ == 0) return 0;
-    const unsigned long code = store_.AppendLinePoints(st_.curBezier, pending_, pendingCount_);
-    if (code == 0) st_.pointsMade += static_cast<std::uint64_t>(pendingCount_);
+    const unsigned long code = store_.AppendLinePoints(st_->curBezier, pending_, pendingCount_);
+    if (code == 0) st_->pointsMade += static_cast<std::uint64_t>(pendingCount_);
     pendingCount_ = 0;
     return code;
 }
@@ -159,8 +159,8 @@ void CVkPLTImportData::AppendLinePoints(double x0, double y0, double x1, double 
     if (pendingCount_ + 2 > kRunPoints) RaiseIfError(StorePending());
     if (mode == 1) pending_[pendingCount_++] = VKPOINT{x0, y0};
     pending_[pendingCount_++] = VKPOINT{x1, y1};
-    st_.lastX = x1;
-    st_.lastY = y1;
+    st_->lastX = x1;
+    st_->lastY = y1;
 }
 
 unsigned long CVkPLTImportData::AddArc(double sx, double sy, double cx, double cy, double ex, double ey,
@@ -168,15 +168,15 @@ unsigned long CVkPLTImportData::AddArc(double sx, double sy, double cx, double c
     return Guarded([&] {
         RaiseIfError(StorePending());
         if (prevPenDown == 0) {
-            st_.curPath = CreateLastChild(store_, kVkArtPath, PathLayer());
-            ++st_.pathsMade;
-            CreateLastChild(store_, kVkArtArc, st_.curPath);
-            RaiseIfError(store_.GetArtFirstChild(st_.curPath, &st_.curArc));
-            st_.firstX = sx;
-            st_.firstY = sy;
+            st_->curPath = CreateLastChild(store_, kVkArtPath, PathLayer());
+            ++st_->pathsMade;
+            CreateLastChild(store_, kVkArtArc, st_->curPath);
+            RaiseIfError(store_.GetArtFirstChild(st_->curPath, &st_->curArc));
+            st_->firstX = sx;
+            st_->firstY = sy;
         } else if (newComponent != 1) {
             // Consecutive arcs share one arc component; after a line the arc starts a component of its own.
-            st_.curArc = CreateLastChild(store_, kVkArtArc, st_.curPath);
+            st_->curArc = CreateLastChild(store_, kVkArtArc, st_->curPath);
         }
         VKARCPOINT arc;
         arc.start = {sx, sy};
@@ -184,10 +184,10 @@ unsigned long CVkPLTImportData::AddArc(double sx, double sy, double cx, double c
         arc.center = {cx, cy};
         arc.sweep = sweep;
         arc.direction = static_cast<short>(direction);
-        RaiseIfError(store_.AddArcPoint(st_.curArc, &arc));
-        ++st_.pointsMade;
-        st_.lastX = ex;
-        st_.lastY = ey;
+        RaiseIfError(store_.AddArcPoint(st_->curArc, &arc));
+        ++st_->pointsMade;
+        st_->lastX = ex;
+        st_->lastY = ey;
     });
 }
 
@@ -223,29 +223,29 @@ unsigned long CVkPLTImportData::FinishPath(int componentKind) {
 
 void CVkPLTImportData::Finish(int componentKind) {
     RaiseIfError(StorePending());
-    if (st_.curPath == nullptr) RaiseIfError(kNothingDrawn);
+    if (st_->curPath == nullptr) RaiseIfError(kNothingDrawn);
 
     VKCOLOR black;
     black.kind = kBlackKind;
     std::memset(black.value, 0, sizeof black.value);
-    RaiseIfError(store_.SetPathColor(kPathColorSlot, st_.curPath, &black, kBlackName));
-    RaiseIfError(store_.SetPathAttrFlag(st_.curPath, kImportedPathFlags));
+    RaiseIfError(store_.SetPathColor(kPathColorSlot, st_->curPath, &black, kBlackName));
+    RaiseIfError(store_.SetPathAttrFlag(st_->curPath, kImportedPathFlags));
 
-    const int closed = vk::DistanceWithin(st_.lastX - st_.firstX, st_.lastY - st_.firstY, kCloseTolerance) ? 1 : 0;
-    if (closed != 0 && (st_.lastX != st_.firstX || st_.lastY != st_.firstY)) {
+    const int closed = vk::DistanceWithin(st_->lastX - st_->firstX, st_->lastY - st_->firstY, kCloseTolerance) ? 1 : 0;
+    if (closed != 0 && (st_->lastX != st_->firstX || st_->lastY != st_->firstY)) {
         // The store operations check the handle (null, or a component of the other kind, fails) before the
         // point is erased, so a mismatch ends the import instead of editing the wrong node.
-        void* component = componentKind == 0 ? st_.curBezier : st_.curArc;
-        MoveLastPointOnto(store_, componentKind, component, VKPOINT{st_.firstX, st_.firstY});
-        st_.lastX = st_.firstX;
-        st_.lastY = st_.firstY;
+        void* component = componentKind == 0 ? st_->curBezier : st_->curArc;
+        MoveLastPointOnto(store_, componentKind, component, VKPOINT{st_->firstX, st_->firstY});
+        st_->lastX = st_->firstX;
+        st_->lastY = st_->firstY;
     }
-    RaiseIfError(store_.SetPathClosed(st_.curPath, closed));
+    RaiseIfError(store_.SetPathClosed(st_->curPath, closed));
 
     VKRECT bounds{0, 0, 0, 0};
-    RaiseIfError(store_.CalcPathBounds(st_.curPath, &bounds));
-    RaiseIfError(store_.SetBoundingBox(st_.curPath, &bounds));
+    RaiseIfError(store_.CalcPathBounds(st_->curPath, &bounds));
+    RaiseIfError(store_.SetBoundingBox(st_->curPath, &bounds));
     // The path gets no more points: its components give their spare room back, which on a large drawing is
     // a good part of the memory the points take while they grow.
-    RaiseIfError(store_.TrimPathStorage(st_.curPath));
+    RaiseIfError(store_.TrimPathStorage(st_->curPath));
 }

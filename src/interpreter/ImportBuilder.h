@@ -27,6 +27,10 @@ public:
     static constexpr double kCloseTolerance = 0.1;
 
     explicit CVkPLTImportData(vk::PLTFirmState& state);
+
+    // Puts the builder on the builder fields (and the pen fields it reads) of another state record: the
+    // driver's thread builds on a record of its own while the interpreter runs on another thread.
+    void Bind(vk::PLTFirmState& state) { st_ = &state; }
     ~CVkPLTImportData() override = default;
     CVkPLTImportData(const CVkPLTImportData&) = delete;
     CVkPLTImportData& operator=(const CVkPLTImportData&) = delete;
@@ -35,10 +39,10 @@ public:
     // line and without a stack frame (the general way's guarded context spills every register first); all
     // else, a full run included, takes the general way.
     unsigned long AddLine(double x0, double y0, double x1, double y1, int prevPenDown, int newComponent) override {
-        if (prevPenDown != 0 && st_.penDown != 0 && newComponent == 0 && pendingCount_ != kRunPoints) {
+        if (prevPenDown != 0 && st_->penDown != 0 && newComponent == 0 && pendingCount_ != kRunPoints) {
             pending_[pendingCount_++] = VKPOINT{x1, y1};
-            st_.lastX = x1;
-            st_.lastY = y1;
+            st_->lastX = x1;
+            st_->lastY = y1;
             return 0;
         }
         return AddLineOtherwise(x0, y0, x1, y1, prevPenDown, newComponent);
@@ -71,7 +75,7 @@ private:
 
     static constexpr int kRunPoints = 512;
 
-    vk::PLTFirmState& st_;
+    vk::PLTFirmState* st_;
     CVkDataAccess& store_;  // the process-wide document store, which outlives every import
     VKPOINT pending_[kRunPoints];
     int pendingCount_ = 0;

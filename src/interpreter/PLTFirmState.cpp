@@ -1,6 +1,9 @@
-// The process-wide plotter state record and its reset to the state at the start of an import.
+// The process-wide plotter state record, its reset to the state at the start of an import, and the copy of
+// what the builder wrote.
 #include "interpreter/PLTFirmState.h"
 
+#include <algorithm>
+#include <iterator>
 #include <type_traits>
 
 namespace vk {
@@ -23,6 +26,23 @@ void ResetFirmState(PLTFirmState& state) {
     state.sign = ' ';
     state.nextSign = ' ';
     state.pen = 1;
+}
+
+void CopyBuilderFields(const PLTFirmState& from, PLTFirmState& to) {
+    to.pathsMade = from.pathsMade;
+    to.pointsMade = from.pointsMade;
+    to.curPath = from.curPath;
+    to.curBezier = from.curBezier;
+    to.curArc = from.curArc;
+    std::copy(std::begin(from.penLayerPen), std::end(from.penLayerPen), std::begin(to.penLayerPen));
+    std::copy(std::begin(from.penLayer), std::end(from.penLayer), std::begin(to.penLayer));
+    to.penLayerCount = from.penLayerCount;
+    to.penLayersMade = from.penLayersMade;
+    to.lastPenLayer = from.lastPenLayer;
+    to.firstX = from.firstX;
+    to.firstY = from.firstY;
+    to.lastX = from.lastX;
+    to.lastY = from.lastY;
 }
 
 }  // namespace vk

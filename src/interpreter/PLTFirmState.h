@@ -202,6 +202,10 @@ inline std::int64_t CurrentOffset(const PLTFirmState& state) {
 // The process-wide record.
 PLTFirmState& FirmState();
 
+// Copies the fields the import builder writes (the builder section, and the paths and points it made) from
+// `from` to `to`; the interpreter's fields of `to` stay as they are.
+void CopyBuilderFields(const PLTFirmState& from, PLTFirmState& to);
+
 // Puts `state` into the initial state of an import: every field 0 (handles null, no sink), except the GP-GL
 // terminators (0x03), the parameter cursor (start of the area), the arc direction (1), the scale factors (1.0),
 // the signs (space) and the pen (1). The driver sets `stepSize` and `sink` afterwards.

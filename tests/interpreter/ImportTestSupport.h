@@ -33,19 +33,19 @@ struct Path {
     std::vector<Component> components;
 };
 
-// Layer 0 of the active document: its name and its paths in tree order.
+// A layer of the active document (layer 0 unless told): its name and its paths in tree order.
 struct Document {
     std::string layerName;
     short layerCount = 0;
     std::vector<Path> paths;
 };
 
-inline Document ReadActiveDocument() {
+inline Document ReadActiveDocument(short layerIndex = 0) {
     Document doc;
     EXPECT_EQ(0u, VkGiGetLayerCount(&doc.layerCount));
-    if (doc.layerCount <= 0) return doc;
+    if (doc.layerCount <= layerIndex) return doc;
     void* layer = nullptr;
-    EXPECT_EQ(0u, VkGiGetLayer(&layer, 0));
+    EXPECT_EQ(0u, VkGiGetLayer(&layer, layerIndex));
     char name[256] = {};
     EXPECT_EQ(0u, VkGiGetLayerName(layer, name));
     doc.layerName = name;
@@ -54,7 +54,7 @@ inline Document ReadActiveDocument() {
     for (; art != nullptr; VkGiGetArtSibling(art, &art)) {
         short type = -1;
         EXPECT_EQ(0u, VkGiGetArtType(art, &type));
-        EXPECT_EQ(4, type) << "layer 0 holds only paths";
+        EXPECT_EQ(4, type) << "an import's layer holds only paths";
         Path path;
         EXPECT_EQ(0u, VkGiGetPathClosed(art, &path.closed));
         EXPECT_EQ(0u, VkGiGetPathAttrFlag(art, &path.flags));

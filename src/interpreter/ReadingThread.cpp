@@ -1,0 +1,394 @@
+// The reading thread: the interpreter over the file with a sink that records the hand-overs into a ring of
+// chunks, the driver's side of the ring, and the second reading after a failed hand-over.
+#include "interpreter/ReadingThread.h"
+
+#include "foundation/Guard.h"
+#include "interpreter/Interpreter.h"
+
+#include <atomic>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#ifndef VK_LIBRARY_THREADS
+#define VK_LIBRARY_THREADS 1
+#endif
+
+#if VK_LIBRARY_THREADS
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#endif
+
+namespace vk {
+
+namespace {
+
+std::atomic<ReadingThreadChoice> g_choice{ReadingThreadChoice::kAuto};
+
+// The sink of the second reading: passes over the hand-overs before `failed_` and fails that one as the
+// builder did.
+class ReplaySink final : public PlotSink {
+public:
+    ReplaySink(std::uint64_t failed, unsigned long code, std::exception_ptr error)
+        : failed_(failed), code_(code), error_(std::move(error)) {}
+    unsigned long AddLine(double, double, double, double, int, int) override { return Next(); }
+    unsigned long AddArc(double, double, double, double, double, double, double, int, int, int) override {
+        return Next();
+    }
+
+private:
+    unsigned long Next() {
+        if (++seen_ < failed_) return 0;
+        if (error_) std::rethrow_exception(error_);
+        return code_;
+    }
+    const std::uint64_t failed_;
+    const unsigned long code_;
+    const std::exception_ptr error_;
+    std::uint64_t seen_ = 0;
+};
+
+// The sink of a run, put back however the run ends.
+struct SinkSwap {
+    PLTFirmState& st;
+    PlotSink* const was;
+    SinkSwap(PLTFirmState& state, PlotSink* sink) : st(state), was(state.sink) { st.sink = sink; }
+    ~SinkSwap() { st.sink = was; }
+};
+
+}  // namespace
+
+void SetReadingThreadChoice(ReadingThreadChoice choice) { g_choice.store(choice, std::memory_order_relaxed); }
+
+ReadingThreadChoice CurrentReadingThreadChoice() { return g_choice.load(std::memory_order_relaxed); }
+
+void ReadToEnd(PLTFirmState& st, std::FILE* stream, unsigned char* buffer, std::size_t bufferSize, std::size_t got,
+               std::uint64_t& read) {
+    for (;;) {
+        st.blockOffset = static_cast<std::int64_t>(read);
+        if (got > 0) FeedBytes(st, buffer, got);
+        read += got;
+        if (got < bufferSize) break;
+        got = std::fread(buffer, 1, bufferSize, stream);
+    }
+}
+
+#if VK_LIBRARY_THREADS
+
+namespace {
+
+constexpr std::size_t kRingChunks = 8;
+
+// Ends the reading thread's run early: the allowance ran out, or the driver's thread wants no more.
+struct StopReading {};
+
+std::uint64_t Bits(double v) {
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+// Copies `count` words to `to` with stores that bypass the caches where the processor has them; Fence then
+// orders them before what the thread stores next.
+void Stream(std::uint64_t* to, const std::uint64_t* from, std::size_t count) {
+#if defined(__x86_64__)
+    for (std::size_t i = 0; i < count; ++i)
+        _mm_stream_si64(reinterpret_cast<long long*>(to + i), static_cast<long long>(from[i]));
+#else
+    std::memcpy(to, from, count * sizeof *to);
+#endif
+}
+
+void Fence() {
+#if defined(__x86_64__)
+    _mm_sfence();
+#endif
+}
+
+std::uint64_t Header(std::uint64_t kind, int prevPenDown, int newComponent, std::int16_t penDown) {
+    auto field = [](int v) { return static_cast<std::uint64_t>(static_cast<std::uint16_t>(v)); };
+    return kind | field(prevPenDown) << 16 | field(newComponent) << 32 | field(penDown) << 48;
+}
+
+}  // namespace
+
+// The ring: the reading thread fills chunk `published` (modulo the ring) while the driver's thread plays chunk
+// `released`. A side that finds nothing to do spins for a while before it sleeps: a chunk takes tens of
+// microseconds to fill or play, while waking a sleeping thread can cost as much again on a virtual machine.
+// Who sleeps says so first and then looks once more; who hands over looks whether the other sleeps after
+// handing over. In the single order of these sequentially consistent operations one of the two sees the
+// other, so no wake-up is lost.
+struct ReadingThread::Ring {
+    std::unique_ptr<HandOverChunk> chunks[kRingChunks];
+    std::atomic<std::uint64_t> published{0};  // chunks handed to the driver's thread
+    std::atomic<std::uint64_t> released{0};   // chunks the driver's thread has played
+    std::atomic<bool> stop{false};            // the driver's thread wants no more
+    std::atomic<bool> readerSleeps{false}, driverSleeps{false};
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::exception_ptr error;  // what the reading threw
+    std::thread thread;
+
+    // Waits until `ready` holds, spinning first.
+    template <class Ready>
+    void WaitFor(std::atomic<bool>& sleeps, Ready ready) {
+        const auto until = std::chrono::steady_clock::now() + kSpinFor;
+        for (unsigned i = 1;; ++i) {
+            if (ready()) return;
+            Relax();
+            if (i % 256 == 0 && std::chrono::steady_clock::now() > until) break;
+        }
+        std::unique_lock<std::mutex> lock(mutex);
+        sleeps.store(true);
+        while (!ready()) wake.wait(lock);
+        sleeps.store(false);
+    }
+    // Wakes the other side if it sleeps; after the change it waits for.
+    void Wake(const std::atomic<bool>& sleeps) {
+        if (!sleeps.load()) return;
+        std::lock_guard<std::mutex> lock(mutex);
+        wake.notify_all();
+    }
+
+    static constexpr std::chrono::microseconds kSpinFor{500};
+    static void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+};
+
+namespace {
+
+// The reading thread's sink: counts the allowance and records each hand-over with the pen state the builder
+// would read.
+class Recorder final : public PlotSink {
+public:
+    Recorder(ReadingThread::Ring& ring, const PLTFirmState& st, std::int64_t allowance)
+        : ring_(ring), st_(st), remaining_(allowance), chunk_(ring.chunks[0].get()) {}
+
+    unsigned long AddLine(double x0, double y0, double x1, double y1, int prevPenDown, int newComponent) override {
+        Take();
+        if (prevPenDown != 0 && st_.penDown != 0 && newComponent == 0) {
+            std::uint64_t* w = Room(3);
+            w[0] = Header(HandOverChunk::kContinued, prevPenDown, newComponent, st_.penDown);
+            w[1] = Bits(x1);
+            w[2] = Bits(y1);
+        } else {
+            std::uint64_t* w = Room(6);
+            w[0] = Header(HandOverChunk::kLine, prevPenDown, newComponent, st_.penDown);
+            w[1] = static_cast<std::uint32_t>(st_.pen);
+            w[2] = Bits(x0);
+            w[3] = Bits(y0);
+            w[4] = Bits(x1);
+            w[5] = Bits(y1);
+        }
+        return 0;
+    }
+
+    unsigned long AddArc(double sx, double sy, double cx, double cy, double ex, double ey, double sweep,
+                         int direction, int prevPenDown, int newComponent) override {
+        Take();
+        std::uint64_t* w = Room(9);
+        w[0] = Header(HandOverChunk::kArc, prevPenDown, newComponent, st_.penDown);
+        w[1] = static_cast<std::uint32_t>(st_.pen) |
+               static_cast<std::uint64_t>(static_cast<std::uint16_t>(direction)) << 32;
+        w[2] = Bits(sx);
+        w[3] = Bits(sy);
+        w[4] = Bits(cx);
+        w[5] = Bits(cy);
+        w[6] = Bits(ex);
+        w[7] = Bits(ey);
+        w[8] = Bits(sweep);
+        return 0;
+    }
+
+    bool Refused() const { return refused_; }
+
+    // Hands the chunk being filled over as the last one.
+    void Finish(HandOverChunk::End end) {
+        Flush();
+        chunk_->end = end;
+        Fence();
+        ring_.published.fetch_add(1);
+        ring_.Wake(ring_.driverSleeps);
+    }
+
+private:
+    void Take() {
+        if (remaining_ <= 0) {
+            refused_ = true;
+            throw StopReading{};
+        }
+        --remaining_;
+    }
+
+    std::uint64_t* Room(std::size_t words) {
+        if (staged_ + words > kStageWords) Flush();
+        std::uint64_t* w = stage_ + staged_;
+        staged_ += words;
+        return w;
+    }
+
+    // Moves the staged records into the ring, handing the chunk over first when they do not fit.
+    void Flush() {
+        if (chunk_->used + staged_ > HandOverChunk::kWords) Publish();
+        Stream(chunk_->words + chunk_->used, stage_, staged_);
+        chunk_->used += staged_;
+        staged_ = 0;
+    }
+
+    // Hands the full chunk over and takes the next room of the ring, waiting while the driver's thread plays.
+    void Publish() {
+        Fence();
+        const std::uint64_t next = ring_.published.fetch_add(1) + 1;
+        ring_.Wake(ring_.driverSleeps);
+        ring_.WaitFor(ring_.readerSleeps,
+                      [&] { return ring_.stop.load() || next - ring_.released.load() < kRingChunks; });
+        if (ring_.stop.load()) throw StopReading{};
+        chunk_ = ring_.chunks[next % kRingChunks].get();
+        chunk_->used = 0;
+        chunk_->end = HandOverChunk::End::kMore;
+    }
+
+    // Records are written into a small staging area, which stays in the first-level cache, and streamed into
+    // the ring a few kilobytes at a time past the caches. The driver's thread reads the ring on another
+    // processor: written through the caches, every line would move from this processor's cache to the
+    // other's and back on each turn of the ring, which made the reading three times slower on a file of
+    // polyline-encoded points. Streamed whole lines go to memory once. Each record is written straight
+    // into the stage (not streamed one by one either: partly filled lines streamed between the interpreter's
+    // own stores slowed it as much).
+    static constexpr std::size_t kStageWords = 512;
+    alignas(64) std::uint64_t stage_[kStageWords];
+    std::size_t staged_ = 0;
+
+    ReadingThread::Ring& ring_;
+    const PLTFirmState& st_;
+    std::int64_t remaining_;
+    HandOverChunk* chunk_;
+    bool refused_ = false;
+};
+
+}  // namespace
+
+bool WantsReadingThread(const ReadingPlan& plan) {
+    const ReadingThreadChoice choice = CurrentReadingThreadChoice();
+    if (choice == ReadingThreadChoice::kNever || plan.start < 0 || plan.length < 0) return false;
+    if (choice == ReadingThreadChoice::kAlways) return true;
+    return plan.length >= kReadingThreadFrom && std::thread::hardware_concurrency() >= 2;
+}
+
+ReadingThread::ReadingThread(PLTFirmState& st, const ReadingPlan& plan, std::uint64_t& read)
+    : st_(st), plan_(plan), read_(read), driverSink_(st.sink) {}
+
+ReadingThread::~ReadingThread() {
+    if (ring_ != nullptr) Join();
+}
+
+bool ReadingThread::Start() {
+    try {
+        initial_.reset(new PLTFirmState(st_));
+        ring_.reset(new Ring);
+        for (auto& chunk : ring_->chunks) chunk.reset(new HandOverChunk);
+        ring_->thread = std::thread([this] {
+            Ring& ring = *ring_;
+            Recorder recorder(ring, st_, plan_.allowance);
+            st_.sink = &recorder;
+            HandOverChunk::End end = HandOverChunk::End::kRead;
+            try {
+                ReadToEnd(st_, plan_.stream, plan_.buffer, plan_.bufferSize, plan_.got, read_);
+            } catch (const StopReading&) {
+                if (!recorder.Refused()) return;  // the driver's thread wants no more
+                end = HandOverChunk::End::kRefused;
+            } catch (...) {
+                ring.error = std::current_exception();
+                end = HandOverChunk::End::kThrew;
+            }
+            try {
+                recorder.Finish(end);
+            } catch (const StopReading&) {
+                // The driver's thread stopped waiting for it.
+            }
+        });
+    } catch (...) {
+        // No memory or no thread: nothing has been read.
+        ring_.reset();
+        return false;
+    }
+    return true;
+}
+
+const HandOverChunk& ReadingThread::Next() {
+    Ring& ring = *ring_;
+    const std::uint64_t next = ring.released.load();
+    ring.WaitFor(ring.driverSleeps, [&] { return ring.published.load() > next; });
+    return *ring.chunks[next % kRingChunks];
+}
+
+void ReadingThread::Release() {
+    Ring& ring = *ring_;
+    ring.released.fetch_add(1);
+    ring.Wake(ring.readerSleeps);
+}
+
+void ReadingThread::Join() {
+    Ring& ring = *ring_;
+    ring.stop.store(true);
+    ring.Wake(ring.readerSleeps);
+    if (ring.thread.joinable()) ring.thread.join();
+    st_.sink = driverSink_;
+}
+
+void ReadingThread::Finish(bool& refused) {
+    Join();
+    // The last chunk tells how the reading ended.
+    const HandOverChunk& last = *ring_->chunks[(ring_->published.load() - 1) % kRingChunks];
+    if (last.end == HandOverChunk::End::kRefused) {
+        refused = true;
+        RaiseIfError(HandOverRefused());
+    }
+    if (last.end == HandOverChunk::End::kThrew) std::rethrow_exception(ring_->error);
+}
+
+void ReadingThread::FailAt(std::uint64_t failed, unsigned long code, std::exception_ptr error) {
+    Join();
+    // The reading again, from the state the first byte found: the parameter cursor points into the record.
+    const std::ptrdiff_t cursor = initial_->paramCursor - initial_->params;
+    st_ = *initial_;
+    st_.paramCursor = st_.params + cursor;
+    ReplaySink replay(failed, code, error);
+    SinkSwap swap(st_, &replay);
+    read_ = 0;
+    if (std::fseek(plan_.stream, plan_.start, SEEK_SET) == 0) {
+        const std::size_t got = std::fread(plan_.buffer, 1, plan_.bufferSize, plan_.stream);
+        ReadToEnd(st_, plan_.stream, plan_.buffer, plan_.bufferSize, got, read_);
+    }
+    // The failing hand-over did not come again (the file changed or cannot be read again): the failure is
+    // raised from where that reading ended.
+    if (error) std::rethrow_exception(error);
+    RaiseIfError(code);
+    std::terminate();  // RaiseIfError of a code that is not 0 does not return
+}
+
+#else  // no threads: every file is read on the driver's thread
+
+struct ReadingThread::Ring {};
+
+bool WantsReadingThread(const ReadingPlan&) { return false; }
+
+ReadingThread::ReadingThread(PLTFirmState& st, const ReadingPlan& plan, std::uint64_t& read)
+    : st_(st), plan_(plan), read_(read), driverSink_(st.sink) {}
+ReadingThread::~ReadingThread() { (void)plan_, (void)read_; }
+bool ReadingThread::Start() { return false; }
+const HandOverChunk& ReadingThread::Next() { std::terminate(); }
+void ReadingThread::Release() {}
+void ReadingThread::Join() {}
+void ReadingThread::Finish(bool&) {}
+void ReadingThread::FailAt(std::uint64_t, unsigned long, std::exception_ptr) { std::terminate(); }
+
+#endif
+
+}  // namespace vk
