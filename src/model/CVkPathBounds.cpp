@@ -31,15 +31,20 @@ void Merge(VKRECT& into, const VKRECT& box) {
 
 bool SamePoint(const VKPOINT& p, const VKPOINT& q) { return p.x == q.x && p.y == q.y; }
 
-// Turning sense of start S, candidate P and end E: +1 counter-clockwise, -1 clockwise, 0 undecided.
+// Whether the turning sense of start S, candidate P and end E is `wanted`. The sense is +1 counter-clockwise,
+// -1 clockwise, 0 undecided, where
 //   g = (P.x - S.x)(E.y - P.y) - (P.y - S.y)(E.x - P.x) is twice the signed area of S, P, E.
 // A nearly straight triple (|g| < 1) and one whose circle is huge (centre farther than 14000 mm from S) are
-// undecided. S == E is a full circle, on which every extreme counts as counter-clockwise.
-int TurningSense(const VKPOINT& s, const VKPOINT& p, const VKPOINT& e) {
-    if (SamePoint(s, e)) return 1;
-    if (SamePoint(p, s) || SamePoint(p, e)) return 0;
+// undecided. S == E is a full circle, on which every extreme counts as counter-clockwise. A decided sense is
+// the sign of g, so when that sign is not the one wanted (and undecided is not wanted either) the answer is
+// no without the centre: a record's direction rules out half of its extremes that way.
+bool TurnsAs(const VKPOINT& s, const VKPOINT& p, const VKPOINT& e, int wanted) {
+    if (SamePoint(s, e)) return wanted == 1;
+    if (SamePoint(p, s) || SamePoint(p, e)) return wanted == 0;
     const double g = (p.x - s.x) * (e.y - p.y) - (p.y - s.y) * (e.x - p.x);
-    if (!(std::fabs(g) >= 1.0)) return 0;  // also a NaN g: nothing can be decided
+    if (!(std::fabs(g) >= 1.0)) return wanted == 0;  // also a NaN g: nothing can be decided
+    const int sense = g > 0 ? 1 : -1;
+    if (wanted != 0 && wanted != sense) return false;  // the sense is this sign or undecided: neither is wanted
     // Centre of the circle through S, P and E (perpendicular bisectors of SP and PE):
     //   h = P.x^2 - S.x^2 + P.y^2 - S.y^2,  l = E.x^2 - P.x^2 + E.y^2 - P.y^2
     //   cx = (h(E.y - P.y) - l(P.y - S.y)) / g / 2,  cy = (l(P.x - S.x) - h(E.x - P.x)) / g / 2
@@ -47,8 +52,8 @@ int TurningSense(const VKPOINT& s, const VKPOINT& p, const VKPOINT& e) {
     const double l = e.x * e.x - p.x * p.x + e.y * e.y - p.y * p.y;
     const double cx = (h * (e.y - p.y) - l * (p.y - s.y)) / g * 0.5;
     const double cy = (l * (p.x - s.x) - h * (e.x - p.x)) / g * 0.5;
-    if (vk::DistanceExceeds(s.x - cx, s.y - cy, 14000.0)) return 0;
-    return g > 0 ? 1 : -1;
+    if (vk::DistanceExceeds(s.x - cx, s.y - cy, 14000.0)) return wanted == 0;
+    return wanted == sense;
 }
 
 // Whether the record turns at least once all the way round its centre. Past one turn the start, end and
@@ -72,7 +77,7 @@ VKRECT ArcBox(const VKARCPOINT& arc, const VKPOINT& end) {
     const VKPOINT extremes[4] = {{cx + r, cy}, {cx, cy - r}, {cx - r, cy}, {cx, cy + r}};
     const bool whole = CoversWholeCircle(arc, end);
     for (const VKPOINT& extreme : extremes) {
-        if (whole || TurningSense(arc.start, extreme, end) == arc.direction) Widen(box, extreme);
+        if (whole || TurnsAs(arc.start, extreme, end, arc.direction)) Widen(box, extreme);
     }
     return box;
 }

@@ -3,10 +3,13 @@
 #include "api/TestDocument.h"
 #include "model/CVkDataAccess.h"
 #include "model/CVkPathComponent.h"
+#include "foundation/DistanceCompare.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -417,6 +420,74 @@ TEST_F(PathComponents, ArcBoxes) {
         SCOPED_TRACE(c.what);
         ExpectRect(r, c.top, c.left, c.right, c.bottom);
     }
+}
+
+// The rule an arc's extremes follow, written out in full as the reference: the turning sense of start S,
+// extreme P and end E is the sign of twice their signed area g, undecided (0) when |g| < 1 or when the circle
+// through them has its centre more than 14000 mm from S; S == E counts as counter-clockwise, P on S or E as
+// undecided. An extreme widens the box when its sense is the record's direction.
+int ReferenceSense(const VKPOINT& s, const VKPOINT& p, const VKPOINT& e) {
+    auto same = [](const VKPOINT& a, const VKPOINT& b) { return a.x == b.x && a.y == b.y; };
+    if (same(s, e)) return 1;
+    if (same(p, s) || same(p, e)) return 0;
+    const double g = (p.x - s.x) * (e.y - p.y) - (p.y - s.y) * (e.x - p.x);
+    if (!(std::fabs(g) >= 1.0)) return 0;
+    const double h = p.x * p.x - s.x * s.x + p.y * p.y - s.y * s.y;
+    const double l = e.x * e.x - p.x * p.x + e.y * e.y - p.y * p.y;
+    const double cx = (h * (e.y - p.y) - l * (p.y - s.y)) / g * 0.5;
+    const double cy = (l * (p.x - s.x) - h * (e.x - p.x)) / g * 0.5;
+    if (vk::DistanceExceeds(s.x - cx, s.y - cy, 14000.0)) return 0;
+    return g > 0 ? 1 : -1;
+}
+
+TEST_F(PathComponents, ArcBoxesFollowTheRuleOnRandomRecords) {
+    std::mt19937_64 random(20261224);
+    auto coordinate = [&](double range) { return std::uniform_real_distribution<double>(-range, range)(random); };
+    const double ranges[] = {0.3, 50, 5000, 30000};
+    const short directions[] = {1, -1, 0, 2};
+    int widenedBySense[3] = {0, 0, 0};  // extremes widened with direction -1, 0, 1
+    for (int n = 0; n < 20000; ++n) {
+        const double range = ranges[n % 4];
+        VKARCPOINT arc{};
+        arc.center = {coordinate(range), coordinate(range)};
+        arc.start = {coordinate(range), coordinate(range)};
+        // Ends on the circle, anywhere near it, on the start itself, or nearly in line with start and centre.
+        const double r = std::hypot(arc.start.x - arc.center.x, arc.start.y - arc.center.y);
+        const double a = coordinate(3.14159);
+        switch (n % 5) {
+            case 0: arc.end = arc.start; break;
+            case 1: arc.end = {2 * arc.center.x - arc.start.x + coordinate(1e-3), 2 * arc.center.y - arc.start.y}; break;
+            case 2: arc.end = {coordinate(range), coordinate(range)}; break;
+            default: arc.end = {arc.center.x + r * std::cos(a), arc.center.y + r * std::sin(a)}; break;
+        }
+        arc.sweep = coordinate(359);
+        arc.direction = directions[(n / 5) % 4];
+
+        VKRECT expected{std::max(arc.start.y, arc.end.y), std::min(arc.start.x, arc.end.x),
+                        std::max(arc.start.x, arc.end.x), std::min(arc.start.y, arc.end.y)};
+        const VKPOINT extremes[4] = {{arc.center.x + r, arc.center.y}, {arc.center.x, arc.center.y - r},
+                                     {arc.center.x - r, arc.center.y}, {arc.center.x, arc.center.y + r}};
+        for (const VKPOINT& p : extremes) {
+            if (ReferenceSense(arc.start, p, arc.end) != arc.direction) continue;
+            if (arc.direction >= -1 && arc.direction <= 1) ++widenedBySense[arc.direction + 1];
+            expected = {std::max(expected.top, p.y), std::min(expected.left, p.x), std::max(expected.right, p.x),
+                        std::min(expected.bottom, p.y)};
+        }
+        void* path = Make(4);
+        ArcComponent(path, {arc});
+        VKRECT box{};
+        ASSERT_EQ(store.CalcPathBounds(path, &box), 0u);
+        // The start rectangle of every path is widened by the box.
+        expected = {std::max(expected.top, -32768.0), std::min(expected.left, 32767.0),
+                    std::max(expected.right, -32768.0), std::min(expected.bottom, 32767.0)};
+        ASSERT_EQ(0, std::memcmp(&expected, &box, sizeof box)) << "record " << n;
+        void* gone = path;
+        ASSERT_EQ(store.DeleteArt(&gone), 0u);
+    }
+    // Every kind of answer was met: extremes passed clockwise, counter-clockwise and undecided.
+    EXPECT_GT(widenedBySense[0], 100);
+    EXPECT_GT(widenedBySense[1], 100);
+    EXPECT_GT(widenedBySense[2], 100);
 }
 
 TEST_F(PathComponents, PathBoundsJoinComponentsOfDifferentKinds) {
