@@ -22,6 +22,7 @@ Rgb ColourOf(const vkhost::Colour& c) {
 void HostDrawing::Collect(const vkhost::Art& art, std::size_t group) {
     if (art.Type() == vkhost::kArtPath) {
         paths_.push_back(&art);
+        anchorCounts_.push_back(static_cast<std::uint32_t>(art.segments.size()));
         groupOf_.push_back(group);
         return;
     }
@@ -43,7 +44,7 @@ HostDrawing::HostDrawing(const vkhost::Document& document) {
     if (groupNames_.empty()) groupOf_.clear();
 }
 
-std::size_t HostDrawing::AnchorCount(std::size_t i) const { return paths_[i]->segments.size(); }
+std::size_t HostDrawing::AnchorCount(std::size_t i) const { return anchorCounts_[i]; }
 
 void HostDrawing::FillPath(std::size_t i, DrawnPath& out) const {
     const vkhost::Art& art = *paths_[i];

@@ -2,6 +2,7 @@
 #ifndef PLOTIMPORT_HOSTDRAWING_H
 #define PLOTIMPORT_HOSTDRAWING_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ private:
     void Collect(const vkhost::Art& art, std::size_t group);
 
     std::vector<const vkhost::Art*> paths_;
+    // Per path, its segment count, taken while the path is at hand: the writer asks for every path's count
+    // before anything else, and a second walk over the paths costs a cache miss each.
+    std::vector<std::uint32_t> anchorCounts_;
     std::vector<std::size_t> groupOf_;  // per path, while any group has a name
     std::vector<std::string> groupNames_;
     std::string layerName_;
