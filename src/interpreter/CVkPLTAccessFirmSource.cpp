@@ -48,10 +48,9 @@ std::int64_t HandOverAllowance(std::FILE* stream, long& start, std::int64_t& len
     length = end > start ? static_cast<std::int64_t>(end) - start : 0;
     if (end <= start) return vk::kMaxImportHandOvers;
     // Some streams report lengths near the largest offset (a folder on some file systems): saturate.
-    const std::int64_t bytes = length;
     const std::int64_t room = (std::numeric_limits<std::int64_t>::max() - vk::kMaxImportHandOvers) /
                               vk::kHandOversPerByte;
-    return vk::kMaxImportHandOvers + (bytes < room ? bytes : room) * vk::kHandOversPerByte;
+    return vk::kMaxImportHandOvers + (length < room ? length : room) * vk::kHandOversPerByte;
 }
 
 // The hard-clip corner of the media in whole plotter units at the import's step size.

@@ -27,13 +27,13 @@ public:
     static constexpr double kCloseTolerance = 0.1;
 
     explicit CVkPLTImportData(vk::PLTFirmState& state);
+    ~CVkPLTImportData() override = default;
+    CVkPLTImportData(const CVkPLTImportData&) = delete;
+    CVkPLTImportData& operator=(const CVkPLTImportData&) = delete;
 
     // Puts the builder on the builder fields (and the pen fields it reads) of another state record: the
     // driver's thread builds on a record of its own while the interpreter runs on another thread.
     void Bind(vk::PLTFirmState& state) { st_ = &state; }
-    ~CVkPLTImportData() override = default;
-    CVkPLTImportData(const CVkPLTImportData&) = delete;
-    CVkPLTImportData& operator=(const CVkPLTImportData&) = delete;
 
     // Most hand-overs continue a line run: the end point joins the run's pending points. That is done here, in
     // line and without a stack frame (the general way's guarded context spills every register first); all

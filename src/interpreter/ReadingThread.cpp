@@ -3,6 +3,7 @@
 #include "interpreter/ReadingThread.h"
 
 #include "foundation/Guard.h"
+#include "interpreter/ImportLimits.h"
 #include "interpreter/Interpreter.h"
 
 #include <atomic>
@@ -27,6 +28,32 @@ namespace vk {
 namespace {
 
 std::atomic<ReadingThreadChoice> g_choice{ReadingThreadChoice::kAuto};
+
+}  // namespace
+
+void SetReadingThreadChoice(ReadingThreadChoice choice) { g_choice.store(choice, std::memory_order_relaxed); }
+
+ReadingThreadChoice CurrentReadingThreadChoice() { return g_choice.load(std::memory_order_relaxed); }
+
+void ReadToEnd(PLTFirmState& st, std::FILE* stream, unsigned char* buffer, std::size_t bufferSize, std::size_t got,
+               std::uint64_t& read) {
+    for (;;) {
+        st.blockOffset = static_cast<std::int64_t>(read);
+        if (got > 0) FeedBytes(st, buffer, got);
+        read += got;
+        if (got < bufferSize) break;
+        got = std::fread(buffer, 1, bufferSize, stream);
+    }
+}
+
+#if VK_LIBRARY_THREADS
+
+namespace {
+
+constexpr std::size_t kRingChunks = 8;
+
+// Ends the reading thread's run early: the allowance ran out, or the driver's thread wants no more.
+struct StopReading {};
 
 // The sink of the second reading: passes over the hand-overs before `failed_` and fails that one as the
 // builder did.
@@ -58,32 +85,6 @@ struct SinkSwap {
     SinkSwap(PLTFirmState& state, PlotSink* sink) : st(state), was(state.sink) { st.sink = sink; }
     ~SinkSwap() { st.sink = was; }
 };
-
-}  // namespace
-
-void SetReadingThreadChoice(ReadingThreadChoice choice) { g_choice.store(choice, std::memory_order_relaxed); }
-
-ReadingThreadChoice CurrentReadingThreadChoice() { return g_choice.load(std::memory_order_relaxed); }
-
-void ReadToEnd(PLTFirmState& st, std::FILE* stream, unsigned char* buffer, std::size_t bufferSize, std::size_t got,
-               std::uint64_t& read) {
-    for (;;) {
-        st.blockOffset = static_cast<std::int64_t>(read);
-        if (got > 0) FeedBytes(st, buffer, got);
-        read += got;
-        if (got < bufferSize) break;
-        got = std::fread(buffer, 1, bufferSize, stream);
-    }
-}
-
-#if VK_LIBRARY_THREADS
-
-namespace {
-
-constexpr std::size_t kRingChunks = 8;
-
-// Ends the reading thread's run early: the allowance ran out, or the driver's thread wants no more.
-struct StopReading {};
 
 std::uint64_t Bits(double v) {
     std::uint64_t b;
@@ -212,9 +213,7 @@ public:
     void Finish(HandOverChunk::End end) {
         Flush();
         chunk_->end = end;
-        Fence();
-        ring_.published.fetch_add(1);
-        ring_.Wake(ring_.driverSleeps);
+        HandOver();
     }
 
 private:
@@ -243,15 +242,22 @@ private:
 
     // Hands the full chunk over and takes the next room of the ring, waiting while the driver's thread plays.
     void Publish() {
-        Fence();
-        const std::uint64_t next = ring_.published.fetch_add(1) + 1;
-        ring_.Wake(ring_.driverSleeps);
+        const std::uint64_t next = HandOver();
         ring_.WaitFor(ring_.readerSleeps,
                       [&] { return ring_.stop.load() || next - ring_.released.load() < kRingChunks; });
         if (ring_.stop.load()) throw StopReading{};
         chunk_ = ring_.chunks[next % kRingChunks].get();
         chunk_->used = 0;
         chunk_->end = HandOverChunk::End::kMore;
+    }
+
+    // Hands the chunk being filled to the driver's thread, its streamed records ordered before; the number of
+    // chunks handed over.
+    std::uint64_t HandOver() {
+        Fence();
+        const std::uint64_t published = ring_.published.fetch_add(1) + 1;
+        ring_.Wake(ring_.driverSleeps);
+        return published;
     }
 
     // Records are written into a small staging area, which stays in the first-level cache, and streamed into
@@ -282,7 +288,7 @@ bool WantsReadingThread(const ReadingPlan& plan) {
 }
 
 ReadingThread::ReadingThread(PLTFirmState& st, const ReadingPlan& plan, std::uint64_t& read)
-    : st_(st), plan_(plan), read_(read), driverSink_(st.sink) {}
+    : st_(st), plan_(plan), read_(read) {}
 
 ReadingThread::~ReadingThread() {
     if (ring_ != nullptr) Join();
@@ -296,7 +302,7 @@ bool ReadingThread::Start() {
         ring_->thread = std::thread([this] {
             Ring& ring = *ring_;
             Recorder recorder(ring, st_, plan_.allowance);
-            st_.sink = &recorder;
+            const SinkSwap swap(st_, &recorder);
             HandOverChunk::End end = HandOverChunk::End::kRead;
             try {
                 ReadToEnd(st_, plan_.stream, plan_.buffer, plan_.bufferSize, plan_.got, read_);
@@ -339,18 +345,15 @@ void ReadingThread::Join() {
     ring.stop.store(true);
     ring.Wake(ring.readerSleeps);
     if (ring.thread.joinable()) ring.thread.join();
-    st_.sink = driverSink_;
 }
 
-void ReadingThread::Finish(bool& refused) {
+void ReadingThread::Finish(HandOverChunk::End end, bool& refused) {
     Join();
-    // The last chunk tells how the reading ended.
-    const HandOverChunk& last = *ring_->chunks[(ring_->published.load() - 1) % kRingChunks];
-    if (last.end == HandOverChunk::End::kRefused) {
+    if (end == HandOverChunk::End::kRefused) {
         refused = true;
         RaiseIfError(HandOverRefused());
     }
-    if (last.end == HandOverChunk::End::kThrew) std::rethrow_exception(ring_->error);
+    if (end == HandOverChunk::End::kThrew) std::rethrow_exception(ring_->error);
 }
 
 void ReadingThread::FailAt(std::uint64_t failed, unsigned long code, std::exception_ptr error) {
@@ -380,13 +383,13 @@ struct ReadingThread::Ring {};
 bool WantsReadingThread(const ReadingPlan&) { return false; }
 
 ReadingThread::ReadingThread(PLTFirmState& st, const ReadingPlan& plan, std::uint64_t& read)
-    : st_(st), plan_(plan), read_(read), driverSink_(st.sink) {}
+    : st_(st), plan_(plan), read_(read) {}
 ReadingThread::~ReadingThread() { (void)plan_, (void)read_; }
 bool ReadingThread::Start() { return false; }
 const HandOverChunk& ReadingThread::Next() { std::terminate(); }
 void ReadingThread::Release() {}
 void ReadingThread::Join() {}
-void ReadingThread::Finish(bool&) {}
+void ReadingThread::Finish(HandOverChunk::End, bool&) {}
 void ReadingThread::FailAt(std::uint64_t, unsigned long, std::exception_ptr) { std::terminate(); }
 
 #endif

@@ -18,7 +18,6 @@
 #ifndef VK_INTERPRETER_READINGTHREAD_H
 #define VK_INTERPRETER_READINGTHREAD_H
 
-#include "interpreter/ImportLimits.h"
 #include "interpreter/PLTFirmState.h"
 #include "interpreter/PlotSink.h"
 
@@ -89,9 +88,9 @@ public:
     const HandOverChunk& Next();
     // The chunk from Next has been played: its room goes back to the reading thread.
     void Release();
-    // The last chunk is played: waits for the thread, sets `refused` and raises the refusal when the allowance
-    // ran out, throws again what the reading threw.
-    void Finish(bool& refused);
+    // The last chunk, which ended as `end`, is played: waits for the thread, sets `refused` and raises the
+    // refusal when the allowance ran out, throws again what the reading threw.
+    void Finish(HandOverChunk::End end, bool& refused);
     // Hand-over `failed` (counted from 1) failed with `code`, or threw `error`: stops the thread, runs the
     // interpreter again on this thread up to that hand-over, and raises or throws its failure from there.
     [[noreturn]] void FailAt(std::uint64_t failed, unsigned long code, std::exception_ptr error);
@@ -104,7 +103,6 @@ private:
     PLTFirmState& st_;
     const ReadingPlan plan_;
     std::uint64_t& read_;
-    PlotSink* const driverSink_;
     std::unique_ptr<PLTFirmState> initial_;  // the state as the first byte found it, for reading again
     std::unique_ptr<Ring> ring_;
 };
@@ -169,7 +167,8 @@ bool ReadOnReadingThread(PLTFirmState& st, const ReadingPlan& plan, Builder& bui
     ReadingThread reading(st, plan, read);
     if (!reading.Start()) return false;
     std::uint64_t count = 0;
-    for (;;) {
+    HandOverChunk::End end = HandOverChunk::End::kMore;
+    while (end == HandOverChunk::End::kMore) {
         const HandOverChunk& chunk = reading.Next();
         unsigned long code = 0;
         try {
@@ -178,11 +177,10 @@ bool ReadOnReadingThread(PLTFirmState& st, const ReadingPlan& plan, Builder& bui
             reading.FailAt(count, 0, std::current_exception());
         }
         if (code != 0) reading.FailAt(count, code, nullptr);
-        const HandOverChunk::End end = chunk.end;
+        end = chunk.end;
         reading.Release();
-        if (end != HandOverChunk::End::kMore) break;
     }
-    reading.Finish(refused);
+    reading.Finish(end, refused);
     return true;
 }
 

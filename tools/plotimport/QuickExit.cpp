@@ -38,10 +38,6 @@ bool ReadHex(const char*& p, const char* end, std::uintptr_t& value) {
     return true;
 }
 
-}  // namespace
-
-namespace {
-
 // Closes the replaced file (if any) and ends the process at once.
 [[noreturn]] void EndNow(int status, int replacedFile) {
     if (replacedFile >= 0) close(replacedFile);
