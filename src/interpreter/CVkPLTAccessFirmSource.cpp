@@ -9,6 +9,7 @@
 #include "interpreter/ImportLimits.h"
 #include "interpreter/ImportReport.h"
 #include "interpreter/Interpreter.h"
+#include "interpreter/PathBoundsThread.h"
 #include "interpreter/ReadingThread.h"
 
 #include <algorithm>
@@ -91,6 +92,17 @@ struct BuilderView {
     }
 };
 
+// The builder's bounds thread for as long as this lives; the path still waiting is settled at the end.
+struct BoundsAttachment {
+    CVkPLTImportData& builder;
+    BoundsAttachment(CVkPLTImportData& b, vk::PathBoundsThread* thread) : builder(b) {
+        builder.SetBoundsThread(thread);
+    }
+    ~BoundsAttachment() { builder.SetBoundsThread(nullptr); }
+    BoundsAttachment(const BoundsAttachment&) = delete;
+    BoundsAttachment& operator=(const BoundsAttachment&) = delete;
+};
+
 }  // namespace
 
 CVkPLTAccessFirmSource::CVkPLTAccessFirmSource() : m_oImportData(vk::FirmState()) {}
@@ -152,6 +164,10 @@ unsigned long CVkPLTAccessFirmSource::Interpret(std::FILE* stream, double stepSi
         BuilderView view(m_oImportData, st, vk::WantsReadingThread(plan));
         const std::uint32_t fed = vk::Guarded([&] {
             if (view.record != nullptr) {
+                // While the interpreter runs beside it, the builder leaves finished paths' bounds to a
+                // worker: every path has them when this block is left.
+                vk::PathBoundsThread bounds;
+                const BoundsAttachment attached(m_oImportData, bounds.Start() ? &bounds : nullptr);
                 if (vk::ReadOnReadingThread(st, plan, m_oImportData, *view.record, read, refused)) return;
                 view.Back();  // no thread: read on this one
             }

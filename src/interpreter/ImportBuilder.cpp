@@ -3,7 +3,9 @@
 
 #include "foundation/DistanceCompare.h"
 #include "foundation/Guard.h"
+#include "interpreter/PathBoundsThread.h"
 #include "model/CVkArt.h"
+#include "model/CVkContainerArt.h"
 #include "model/CVkDataAccess.h"
 #include "model/CVkPathComponent.h"
 
@@ -76,6 +78,7 @@ unsigned long CVkPLTImportData::AddLineOtherwise(double x0, double y0, double x1
         RaiseIfError(StorePending());
         if (prevPenDown == 0) {
             if (st_->penDown == 0) return;  // a move with the pen up
+            HandFinishedOver();
             st_->curPath = CreateLastChild(store_, kVkArtPath, PathLayer());
             ++st_->pathsMade;
             st_->curBezier = CreateLastChild(store_, kVkArtBezier, st_->curPath);
@@ -93,6 +96,7 @@ unsigned long CVkPLTImportData::AddLineOtherwise(double x0, double y0, double x1
         int mode = 2;
         if (newComponent != 0) {
             // The previous hand-over was an arc: the line run goes on in a Bezier component of its own.
+            SettleFinished();
             st_->curBezier = CreateLastChild(store_, kVkArtBezier, st_->curPath);
             mode = 1;
         }
@@ -146,6 +150,8 @@ unsigned long CVkPLTImportData::AddLinePoints(double x0, double y0, double x1, d
 
 unsigned long CVkPLTImportData::StorePending() {
     if (pendingCount_ == 0) return 0;
+    SettleFinished();
+    BeforeChanging(st_->curBezier);
     const unsigned long code = store_.AppendLinePoints(st_->curBezier, pending_, pendingCount_);
     if (code == 0) st_->pointsMade += static_cast<std::uint64_t>(pendingCount_);
     pendingCount_ = 0;
@@ -168,15 +174,19 @@ unsigned long CVkPLTImportData::AddArc(double sx, double sy, double cx, double c
     return Guarded([&] {
         RaiseIfError(StorePending());
         if (prevPenDown == 0) {
+            HandFinishedOver();
             st_->curPath = CreateLastChild(store_, kVkArtPath, PathLayer());
             ++st_->pathsMade;
             CreateLastChild(store_, kVkArtArc, st_->curPath);
             RaiseIfError(store_.GetArtFirstChild(st_->curPath, &st_->curArc));
             st_->firstX = sx;
             st_->firstY = sy;
-        } else if (newComponent != 1) {
+        } else {
+            // The path goes on: a finished path still waiting gets its bounds before it changes.
+            SettleFinished();
+            if (newComponent == 1) BeforeChanging(st_->curArc);
             // Consecutive arcs share one arc component; after a line the arc starts a component of its own.
-            st_->curArc = CreateLastChild(store_, kVkArtArc, st_->curPath);
+            if (newComponent != 1) st_->curArc = CreateLastChild(store_, kVkArtArc, st_->curPath);
         }
         VKARCPOINT arc;
         arc.start = {sx, sy};
@@ -223,6 +233,7 @@ unsigned long CVkPLTImportData::FinishPath(int componentKind) {
 
 void CVkPLTImportData::Finish(int componentKind) {
     RaiseIfError(StorePending());
+    SettleFinished();
     if (st_->curPath == nullptr) RaiseIfError(kNothingDrawn);
 
     VKCOLOR black;
@@ -236,16 +247,46 @@ void CVkPLTImportData::Finish(int componentKind) {
         // The store operations check the handle (null, or a component of the other kind, fails) before the
         // point is erased, so a mismatch ends the import instead of editing the wrong node.
         void* component = componentKind == 0 ? st_->curBezier : st_->curArc;
+        BeforeChanging(component);
         MoveLastPointOnto(store_, componentKind, component, VKPOINT{st_->firstX, st_->firstY});
         st_->lastX = st_->firstX;
         st_->lastY = st_->firstY;
     }
     RaiseIfError(store_.SetPathClosed(st_->curPath, closed));
 
+    if (boundsThread_ != nullptr) {
+        CVkArt* node = static_cast<CVkArt*>(st_->curPath);
+        if (node->GetType() == kVkArtPath && vk::BoundsCannotFail(*static_cast<CVkPath*>(node))) {
+            finished_ = static_cast<CVkPath*>(node);
+            return;
+        }
+    }
     VKRECT bounds{0, 0, 0, 0};
     RaiseIfError(store_.CalcPathBounds(st_->curPath, &bounds));
     RaiseIfError(store_.SetBoundingBox(st_->curPath, &bounds));
     // The path gets no more points: its components give their spare room back, which on a large drawing is
     // a good part of the memory the points take while they grow.
     RaiseIfError(store_.TrimPathStorage(st_->curPath));
+}
+
+void CVkPLTImportData::SetBoundsThread(vk::PathBoundsThread* thread) {
+    SettleFinished();
+    boundsThread_ = thread;
+}
+
+void CVkPLTImportData::SettleFinished() noexcept {
+    if (finished_ == nullptr) return;
+    vk::SettlePath(*finished_);
+    finished_ = nullptr;
+}
+
+void CVkPLTImportData::BeforeChanging(void* component) noexcept {
+    if (boundsThread_ == nullptr || component == nullptr) return;
+    if (static_cast<CVkArt*>(component)->GetParent() != st_->curPath) boundsThread_->Drain();
+}
+
+void CVkPLTImportData::HandFinishedOver() noexcept {
+    if (finished_ == nullptr) return;
+    boundsThread_->Add(*finished_);
+    finished_ = nullptr;
 }

@@ -1,5 +1,6 @@
 // The import builder: turns the lines and arcs the interpreter hands over into VIF paths of layer 0 of the
-// active document, working only through the store operations of the document API.
+// active document, working through the store operations of the document API. Only a finished path's bounds
+// may come from the model operations themselves, on the bounds thread (PathBoundsThread.h).
 #ifndef VK_INTERPRETER_IMPORTBUILDER_H
 #define VK_INTERPRETER_IMPORTBUILDER_H
 
@@ -9,6 +10,11 @@
 #include <vk/VkTypes.h>
 
 class CVkDataAccess;
+class CVkPath;
+
+namespace vk {
+class PathBoundsThread;
+}
 
 // A run of pen-down hand-overs becomes one path: straight segments become points of a Bezier component (the
 // handles on the anchors), arcs become records of an arc component, one component per run of the same kind.
@@ -34,6 +40,13 @@ public:
     // Puts the builder on the builder fields (and the pen fields it reads) of another state record: the
     // driver's thread builds on a record of its own while the interpreter runs on another thread.
     void Bind(vk::PLTFirmState& state) { st_ = &state; }
+
+    // While a large file is read on the reading thread: a finished path whose bounds cannot fail waits until
+    // the builder has gone on to a new path, and then gets its bounds and trimming from `thread`. Should the
+    // builder touch the waiting path once more before that, it is settled here first, as it would have been
+    // when it was finished. Null (the default) settles every path when it is finished; setting null settles
+    // the path still waiting.
+    void SetBoundsThread(vk::PathBoundsThread* thread);
 
     // Most hand-overs continue a line run: the end point joins the run's pending points. That is done here, in
     // line and without a stack frame (the general way's guarded context spills every register first); all
@@ -72,6 +85,14 @@ private:
     void Finish(int componentKind);
     // Stores the pending line points in the current Bezier component; returns 0 or the store's code.
     unsigned long StorePending();
+    // The finished path still waiting for its bounds: settled here, before the builder touches it again; or
+    // handed to the bounds thread, once the builder has left it for a new path.
+    void SettleFinished() noexcept;
+    void HandFinishedOver() noexcept;
+    // Before the builder changes a component: only the current path's are never with the bounds thread. A
+    // component left from an earlier path (hand-overs the interpreter does not make can reach one) waits
+    // until every path handed over is settled, so that its path keeps the bounds it was finished with.
+    void BeforeChanging(void* component) noexcept;
 
     static constexpr int kRunPoints = 512;
 
@@ -79,6 +100,8 @@ private:
     CVkDataAccess& store_;  // the process-wide document store, which outlives every import
     VKPOINT pending_[kRunPoints];
     int pendingCount_ = 0;
+    vk::PathBoundsThread* boundsThread_ = nullptr;
+    CVkPath* finished_ = nullptr;  // finished, its bounds still to come
 };
 
 #endif

@@ -5,15 +5,18 @@
 #include "ImportTestSupport.h"
 
 #include "foundation/Guard.h"
+#include "interpreter/ImportBuilder.h"
 #include "interpreter/ImportLimits.h"
 #include "interpreter/Interpreter.h"
 #include "interpreter/PLTFirmState.h"
+#include "interpreter/PathBoundsThread.h"
 #include "interpreter/ReadingThread.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
+#include <cmath>
 #include <memory>
 #include <new>
 #include <string>
@@ -328,6 +331,106 @@ TEST_F(ReadingThreadImport, EndsAtTheImportLimitAsOneThreadDoes) {
     EXPECT_EQ(0, std::memcmp(&one.report, &two.report, sizeof one.report)) << "the reports differ";
     EXPECT_EQ(VK_IM_LIMIT_ALLOWANCE, two.report.limit);
     ExpectSameDocument(one.layers[0], two.layers[0]);
+}
+
+// The bounds thread, driven through the builder itself: a builder that leaves finished paths' bounds to the
+// thread makes the same paths, bounds bit for bit, as one that settles each path when it finishes it. The
+// hand-overs include what the interpreter never sends but the builder must still get right: a finished path
+// taken up again by a line or an arc, and a path finished twice. Each then keeps the bounds it had when it
+// was first finished, until it is finished again. A line that takes up a path ending in an arc even goes on
+// in the line component of an earlier path, one the thread may already hold. Twenty thousand paths turn the
+// thread's batches many times.
+class BoundsThreadBuilder : public importtest::ImportTest {
+protected:
+    importtest::Document Build(bool withThread) {
+        EXPECT_EQ(0u, VkGiDeleteAllDocuments());
+        short index = -1;
+        EXPECT_EQ(0u, VkGiCreateDocument(0, &index));
+        void* layer = nullptr;
+        EXPECT_EQ(0u, VkGiCreateLayer(1, nullptr, &layer));
+        vk::PLTFirmState st;
+        vk::ResetFirmState(st);
+        CVkPLTImportData builder(st);
+        vk::PathBoundsThread thread;
+        if (withThread) {
+            EXPECT_TRUE(thread.Start());
+            builder.SetBoundsThread(&thread);
+        }
+        unsigned seed = 12345;
+        auto next = [&](unsigned n) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) % n;
+        };
+        double x = 0, y = 0;
+        int prevPenDown = 0, newComponent = 0;
+        auto line = [&](int penDown) {
+            st.penDown = static_cast<std::int16_t>(penDown);
+            const double nx = next(4000) * 0.25, ny = next(4000) * 0.25;
+            EXPECT_EQ(0u, builder.AddLine(x, y, nx, ny, prevPenDown, newComponent));
+            x = nx;
+            y = ny;
+            prevPenDown = penDown;
+            newComponent = 0;
+        };
+        auto arc = [&] {
+            const double r = 1 + next(200), a = next(360) * 0.0174533, sweep = static_cast<double>(next(700)) - 350;
+            const double cx = x - r * std::cos(a), cy = y - r * std::sin(a);
+            const double ex = cx + r * std::cos(a + sweep * 0.0174533), ey = cy + r * std::sin(a + sweep * 0.0174533);
+            EXPECT_EQ(0u, builder.AddArc(x, y, cx, cy, ex, ey, sweep, sweep < 0 ? -1 : 1, prevPenDown, newComponent));
+            x = ex;
+            y = ey;
+            prevPenDown = 1;
+            newComponent = 1;
+        };
+        for (int path = 0; path < 20000; ++path) {
+            // A pen-up move, then a path of lines and arcs.
+            line(0);
+            const unsigned parts = 1 + next(4);
+            for (unsigned p = 0; p < parts; ++p) {
+                if (next(2) == 0) {
+                    for (unsigned k = 1 + next(5); k > 0; --k) line(1);
+                } else {
+                    for (unsigned k = 1 + next(3); k > 0; --k) arc();
+                }
+            }
+            line(0);  // the pen lifted: the path is finished
+            switch (next(8)) {
+            case 0:   // taken up again by a line
+                prevPenDown = 1;
+                line(1);
+                line(0);
+                break;
+            case 1:   // taken up again by an arc
+                prevPenDown = 1;
+                arc();
+                line(0);
+                break;
+            case 2:   // finished once more
+                EXPECT_EQ(0u, builder.FinishPath(newComponent));
+                break;
+            default: break;
+            }
+        }
+        // Last, a finished path taken up again and left so, its new points stored: it keeps the bounds it
+        // was finished with.
+        line(0);
+        line(1);
+        line(1);
+        line(0);
+        prevPenDown = 1;
+        line(1);
+        arc();
+        builder.SetBoundsThread(nullptr);
+        thread.Drain();
+        return importtest::ReadActiveDocument(0);
+    }
+};
+
+TEST_F(BoundsThreadBuilder, MakesTheSamePathsAsSettlingEachPathAtOnce) {
+    const importtest::Document one = Build(false);
+    const importtest::Document two = Build(true);
+    EXPECT_EQ(one.paths.size(), 20001u);
+    ExpectSameDocument(one, two);
 }
 
 }  // namespace
