@@ -97,6 +97,13 @@ unsigned long VkGiGetBezierPoints(void* component, long index, long count, VKBEZ
 // some point may hold more; read the points with VkGiGetBezierPoints then.
 unsigned long VkGiGetBezierAnchors(void* component, long index, long count, VKPOINT* anchors, int* lineOnly);
 unsigned long VkGiGetArcPoints(void* component, long index, long count, VKARCPOINT* arcs);
+// A path's arc records and the art after it in one call, as reading paths ahead of a trace wants them. Null
+// (5,13); art that is not a path (5,14). Otherwise count receives the number of records of all the path's arc
+// components together, in child order, or 0 when the path's attribute flags share no bit with `mask` (a trace
+// with that mask passes over the path); the records are copied into `arcs` when there are at most `capacity`
+// of them, and nothing is copied otherwise. sibling (may be null) receives what VkGiGetArtSibling would.
+unsigned long VkGiGetPathArcs(void* path, unsigned char mask, VKARCPOINT* arcs, long capacity, long* count,
+                              void** sibling);
 // reference maps
 unsigned long VkGiCreateRefMapTable(short* index);
 unsigned long VkGiDeleteSpecificRefMapTable(short index);

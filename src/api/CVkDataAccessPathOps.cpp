@@ -39,6 +39,12 @@ unsigned long CVkDataAccess::GetArcPoints(void* component, long index, long coun
     return cmd.GetArcPoints(component, index, count, arcs);
 }
 
+unsigned long CVkDataAccess::GetPathArcs(void* path, unsigned char mask, VKARCPOINT* arcs, long capacity,
+                                         long* count, void** sibling) {
+    CVkPathCmd cmd;
+    return cmd.GetPathArcs(path, mask, arcs, capacity, count, sibling);
+}
+
 unsigned long CVkDataAccess::SetBezierPoint(void* component, VKBEZIERPOINT* point) {
     CVkPathCmd cmd;
     return cmd.AppendBezierPoint(component, point);

@@ -3,9 +3,12 @@
 #include "api/CVkPathCmd.h"
 
 #include "api/ApiSupport.h"
+#include "api/CVkArtCmd.h"
 #include "model/CVkContainerArt.h"
 #include "model/CVkPathComponent.h"
 #include "model/CVkVIFData.h"
+
+#include <cstring>
 
 using vk::ArtOf;
 using vk::Guarded;
@@ -115,6 +118,37 @@ unsigned long CVkPathCmd::GetArcPoints(void* component, long index, long count, 
     const CVkArc* arc = Checked<const CVkArc>(component, kVkArtArc, code);
     if (arc != nullptr) code = arc->GetArcPoints(index, count, arcs);
     return code == 0 ? 0 : vk::RaisedInFrame(code);
+}
+
+unsigned long CVkPathCmd::GetPathArcs(void* path, unsigned char mask, VKARCPOINT* arcs, long capacity,
+                                      long* count, void** sibling) {
+    unsigned long code = 0;
+    const CVkPath* node = Checked<const CVkPath>(path, kVkArtPath, code);
+    if (node == nullptr) return vk::RaisedInFrame(code);
+    const CVkAttrRecord* record = node->GetAttrRecord();
+    const unsigned char flags = record != nullptr ? static_cast<unsigned char>(record->attrWord & 0xFFu) : 0;
+    long total = 0;
+    if ((flags & mask) != 0) {
+        for (const CVkArt* child : node->Children()) {
+            if (child->GetType() == kVkArtArc)
+                total += static_cast<long>(static_cast<const CVkArc*>(child)->Points().size());
+        }
+        if (total <= capacity) {
+            VKARCPOINT* to = arcs;
+            for (const CVkArt* child : node->Children()) {
+                if (child->GetType() != kVkArtArc) continue;
+                const auto& points = static_cast<const CVkArc*>(child)->Points();
+                if (points.size() != 0) std::memcpy(to, points.data(), points.size() * sizeof(VKARCPOINT));
+                to += points.size();
+            }
+        }
+    }
+    *count = total;
+    if (sibling != nullptr) {
+        CVkArtCmd art;
+        return art.GetArtSibling(path, sibling);
+    }
+    return 0;
 }
 
 unsigned long CVkPathCmd::AppendBezierPoint(void* component, const VKBEZIERPOINT* point) {

@@ -21,6 +21,8 @@ public:
     unsigned long GetBezierPoints(void* component, long index, long count, VKBEZIERPOINT* points);
     unsigned long GetBezierAnchors(void* component, long index, long count, VKPOINT* anchors, int* lineOnly);
     unsigned long GetArcPoints(void* component, long index, long count, VKARCPOINT* arcs);
+    unsigned long GetPathArcs(void* path, unsigned char mask, VKARCPOINT* arcs, long capacity, long* count,
+                              void** sibling);
     unsigned long AppendBezierPoint(void* component, const VKBEZIERPOINT* point);
     unsigned long InsertBezierPoint(void* component, long index, const VKBEZIERPOINT* point);
     unsigned long ReplaceBezierPoint(void* component, long index, const VKBEZIERPOINT* point);

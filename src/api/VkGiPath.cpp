@@ -30,6 +30,10 @@ unsigned long VkGiGetBezierAnchors(void* component, long index, long count, VKPO
 unsigned long VkGiGetArcPoints(void* component, long index, long count, VKARCPOINT* arcs) {
     return ExportedRead([&](CVkDataAccess& s) { return s.GetArcPoints(component, index, count, arcs); });
 }
+unsigned long VkGiGetPathArcs(void* path, unsigned char mask, VKARCPOINT* arcs, long capacity, long* count,
+                              void** sibling) {
+    return ExportedRead([&](CVkDataAccess& s) { return s.GetPathArcs(path, mask, arcs, capacity, count, sibling); });
+}
 unsigned long VkGiSetBezierPoint(void* component, VKBEZIERPOINT* point) {
     return Exported([&](CVkDataAccess& s) { RaiseIfError(s.SetBezierPoint(component, point)); });
 }

@@ -110,6 +110,8 @@ public:
     unsigned long GetBezierPoints(void* component, long index, long count, VKBEZIERPOINT* points);
     unsigned long GetBezierAnchors(void* component, long index, long count, VKPOINT* anchors, int* lineOnly);
     unsigned long GetArcPoints(void* component, long index, long count, VKARCPOINT* arcs);
+    unsigned long GetPathArcs(void* path, unsigned char mask, VKARCPOINT* arcs, long capacity, long* count,
+                              void** sibling);
     unsigned long SetBezierPoint(void* component, VKBEZIERPOINT* point);  // appends
     unsigned long SetBezierPoint(void* component, long index, VKBEZIERPOINT* point);  // inserts before index
     unsigned long ReplaceBezierPoint(void* component, long index, VKBEZIERPOINT* point);

@@ -44,9 +44,6 @@ void AppendArcSegments(const VKARCPOINT& arc, std::vector<vkhost::PathSegment>& 
 
 namespace {
 
-constexpr short kVifPath = 4;
-constexpr short kVifArcComponent = 5;
-
 // Arcs the drawer converts itself before the lookahead starts: a small drawing is not worth a thread.
 constexpr std::size_t kStartAfter = 512;
 // Records per chunk. A second worker pays where the machine runs four threads at once: converting a chunk takes
@@ -109,6 +106,7 @@ struct ArcLookahead::State {
     bool quit = false;
     std::vector<std::thread> workers;
     std::size_t chunksAhead = 2;  // chunks read beyond the one the drawer takes from: one more than the workers
+    std::vector<VKARCPOINT> run;  // one path's records as they are read ahead
 
     explicit State(unsigned char m) : mask(m) {}
 
@@ -168,40 +166,23 @@ struct ArcLookahead::State {
                 finished = true;
                 break;
             }
-            if (VkGiGetArtSibling(nextPath, &nextPath) != 0) nextPath = nullptr;
         }
         if (nextPath == nullptr) finished = true;
         return !chunk.records.empty();
     }
 
-    // Appends the arc records of `path` when the trace draws it; false when the reading ahead must end here.
+    // Appends the arc records of `path` when the trace draws it, and moves nextPath on to the art after it;
+    // false when the reading ahead must end here: art that is not a path (the trace would enter it), a
+    // failing read, or more records or pieces than a chunk may hold.
     bool ReadPath(void* path, Chunk& chunk, double& pieces) {
-        short type = -1;
-        unsigned char flags = 0;
-        if (VkGiGetArtType(path, &type) != 0 || type != kVifPath || VkGiGetPathAttrFlag(path, &flags) != 0)
-            return false;
-        if ((flags & mask) == 0) return true;
-        void* component = nullptr;
-        if (VkGiGetArtFirstChild(path, &component) != 0) return false;
-        VKARCPOINT run[256];
-        while (component != nullptr) {
-            short kind = -1;
-            if (VkGiGetArtType(component, &kind) != 0) return false;
-            if (kind == kVifArcComponent) {
-                long count = 0;
-                if (VkGiGetPathSegmentCount(component, &count) != 0) return false;
-                for (long first = 0; first < count; first += 256) {
-                    const long n = count - first < 256 ? count - first : 256;
-                    if (VkGiGetArcPoints(component, first, n, run) != 0) return false;
-                    chunk.records.insert(chunk.records.end(), run, run + n);
-                    chunk.paths.insert(chunk.paths.end(), static_cast<std::size_t>(n), path);
-                    for (long k = 0; k < n; ++k) pieces += PiecesAtMost(run[k]);
-                    if (chunk.records.size() > 2 * kChunkRecords || pieces > 2 * kChunkPieces) return false;
-                }
-            }
-            if (VkGiGetArtSibling(component, &component) != 0) return false;
-        }
-        return true;
+        const long room = static_cast<long>(2 * kChunkRecords - chunk.records.size());
+        if (run.empty()) run.resize(2 * kChunkRecords);
+        long count = 0;
+        if (VkGiGetPathArcs(path, mask, run.data(), room, &count, &nextPath) != 0 || count > room) return false;
+        chunk.records.insert(chunk.records.end(), run.data(), run.data() + count);
+        chunk.paths.insert(chunk.paths.end(), static_cast<std::size_t>(count), path);
+        for (long k = 0; k < count; ++k) pieces += PiecesAtMost(run[static_cast<std::size_t>(k)]);
+        return pieces <= 2 * kChunkPieces;
     }
 
     // Keeps chunksAhead chunks read beyond the front one, while there are paths to read.

@@ -196,6 +196,65 @@ TEST_F(PathComponents, RunsOfAnchorsAndWhetherTheComponentHoldsOnlyLinePoints) {
     EXPECT_EQ(flag, 7);
 }
 
+// A path's arc records in one call: every arc component's, in child order past the line components between
+// them, copied only when they fit; none for a path whose flags miss the mask; the art after the path as the
+// sibling. The checks come first, and what they refuse leaves the caller's records as they were.
+TEST_F(PathComponents, PathArcsInOneCall) {
+    void* path = Make(4);
+    ASSERT_EQ(VkGiSetPathAttrFlag(path, 0x05), 0u);
+    const VKARCPOINT arcs[] = {Arc({0, 0}, {1, 1}, {1, 0}, 90, 1), Arc({1, 1}, {2, 0}, {1, 0}, 90, -1),
+                               Arc({5, 5}, {5, 5}, {6, 5}, 360, 1)};
+    ArcComponent(path, {arcs[0], arcs[1]});
+    void* line = Make(2, 5, path);
+    VKBEZIERPOINT p = LinePoint(3, 3);
+    ASSERT_EQ(VkGiSetBezierPoint(line, &p), 0u);
+    ArcComponent(path, {arcs[2]});
+    Make(5, 5, path);  // an arc component without records
+    void* after = Make(4);
+
+    VKARCPOINT read[4];
+    std::memset(read, 0x5A, sizeof read);
+    long count = -1;
+    void* sibling = nullptr;
+    ASSERT_EQ(VkGiGetPathArcs(path, 0x01, read, 4, &count, &sibling), 0u);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(sibling, after);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(SamePoint(read[i].start, arcs[i].start) && SamePoint(read[i].end, arcs[i].end)) << i;
+        EXPECT_TRUE(SamePoint(read[i].center, arcs[i].center)) << i;
+        EXPECT_EQ(read[i].sweep, arcs[i].sweep) << i;
+        EXPECT_EQ(read[i].direction, arcs[i].direction) << i;
+    }
+    const auto untouched = [](const VKARCPOINT* r, std::size_t n) {
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(r);
+        return std::all_of(bytes, bytes + n * sizeof(VKARCPOINT), [](unsigned char b) { return b == 0x5A; });
+    };
+    EXPECT_TRUE(untouched(read + 3, 1));
+
+    // Too little room: the number, nothing copied. A mask the flags miss: none. No sibling wanted.
+    std::memset(read, 0x5A, sizeof read);
+    ASSERT_EQ(VkGiGetPathArcs(path, 0x01, read, 2, &count, &sibling), 0u);
+    EXPECT_EQ(count, 3);
+    EXPECT_TRUE(untouched(read, 4));
+    ASSERT_EQ(VkGiGetPathArcs(path, 0x02, read, 4, &count, &sibling), 0u);
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(untouched(read, 4));
+    ASSERT_EQ(VkGiGetPathArcs(after, 0xFF, read, 4, &count, nullptr), 0u);  // the last path, without flags
+    EXPECT_EQ(count, 0);
+    ASSERT_EQ(VkGiGetPathArcs(path, 0x04, read, 4, &count, nullptr), 0u);
+    EXPECT_EQ(count, 3);
+
+    sibling = path;
+    count = 7;
+    std::memset(read, 0x5A, sizeof read);
+    EXPECT_EQ(VkGiGetPathArcs(nullptr, 0xFF, read, 4, &count, &sibling), Code(5, 13));
+    EXPECT_EQ(VkGiGetPathArcs(line, 0xFF, read, 4, &count, &sibling), Code(5, 14));
+    EXPECT_EQ(VkGiGetPathArcs(layer, 0xFF, read, 4, &count, &sibling), Code(5, 14));
+    EXPECT_EQ(count, 7);
+    EXPECT_EQ(sibling, path);
+    EXPECT_TRUE(untouched(read, 4));
+}
+
 TEST_F(PathComponents, HandleAndKindChecks) {
     void* path = Make(4);
     void* arc = Make(5, 5, path);
