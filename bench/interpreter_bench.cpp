@@ -1,5 +1,6 @@
-// Interpreter throughput: generated HP-GL, PE (polyline-encoded) and GP-GL polyline files of about 10 MB, fed through the scanner,
-// command set and drawing primitives into a sink that only counts.
+// Interpreter throughput: generated HP-GL, PE (polyline-encoded) and GP-GL polyline files and an HP-GL file of
+// arcs and circles, about 10 MB each, fed through the scanner, command set and drawing primitives into a sink
+// that only counts.
 #include "foundation/Guard.h"
 #include "interpreter/Interpreter.h"
 #include "interpreter/PLTFirmState.h"
@@ -7,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -83,6 +85,43 @@ std::string MakePolylineEncoded() {
     return out;
 }
 
+// Paths of one arc or circle each, as the whole-program benchmark's file of arcs: a pen-up move, then AA, AR
+// with a line back, a circle (CI), or an arc through three points of a circle (AT).
+std::string MakeArcs() {
+    std::string out = "IN;SP1;";
+    out.reserve(kTargetBytes + 4096);
+    std::uint32_t seed = 2024;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
+    };
+    auto number = [](double v) { return std::to_string(static_cast<long>(std::lround(v))); };
+    while (out.size() < kTargetBytes) {
+        const int x = next(40000), y = next(40000);
+        out += "PU;PA" + std::to_string(x) + "," + std::to_string(y) + ";PD;";
+        switch (next(4)) {
+        case 0:
+            out += "AA" + std::to_string(next(40000)) + "," + std::to_string(next(40000)) + "," +
+                   std::to_string(next(720) - 360) + ";";
+            break;
+        case 1:
+            out += "AR" + std::to_string(next(2000) - 1000) + "," + std::to_string(next(2000) - 1000) + "," +
+                   std::to_string(next(360)) + ";PA" + std::to_string(x) + "," + std::to_string(y) + ";";
+            break;
+        case 2: out += "PU;CI" + std::to_string(next(5000) + 1) + ";"; break;
+        default: {
+            const double r = 200 + next(4800), a = next(6283) / 1000.0, b = a + 0.5 + next(2500) / 1000.0,
+                         c = b + 0.5 + next(2500) / 1000.0;
+            const double cx = x - r * std::cos(a), cy = y - r * std::sin(a);
+            out += "AT" + number(cx + r * std::cos(b)) + "," + number(cy + r * std::sin(b)) + "," +
+                   number(cx + r * std::cos(c)) + "," + number(cy + r * std::sin(c)) + ";";
+        }
+        }
+        out += "\n";
+    }
+    return out;
+}
+
 std::string MakeGpgl() {
     std::string out = "H\x03";
     out.reserve(kTargetBytes + 4096);
@@ -123,6 +162,7 @@ void Run(benchmark::State& bench, const std::string& file, bool perByte) {
     }
     bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations()) * static_cast<std::int64_t>(file.size()));
     bench.counters["lines"] = static_cast<double>(sink.lines) / static_cast<double>(bench.iterations());
+    if (sink.arcs != 0) bench.counters["arcs"] = static_cast<double>(sink.arcs) / static_cast<double>(bench.iterations());
 }
 
 const std::string& Hpgl() {
@@ -131,6 +171,10 @@ const std::string& Hpgl() {
 }
 const std::string& PolylineEncoded() {
     static const std::string file = MakePolylineEncoded();
+    return file;
+}
+const std::string& Arcs() {
+    static const std::string file = MakeArcs();
     return file;
 }
 const std::string& Gpgl() {
@@ -143,12 +187,14 @@ void BM_HpglPolylinesPerByteCall(benchmark::State& s) { Run(s, Hpgl(), true); }
 void BM_GpglPolylines(benchmark::State& s) { Run(s, Gpgl(), false); }
 void BM_HpglPolylineEncoded(benchmark::State& s) { Run(s, PolylineEncoded(), false); }
 void BM_HpglPolylineEncodedPerByteCall(benchmark::State& s) { Run(s, PolylineEncoded(), true); }
+void BM_HpglArcs(benchmark::State& s) { Run(s, Arcs(), false); }
 
 BENCHMARK(BM_HpglPolylines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HpglPolylinesPerByteCall)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GpglPolylines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HpglPolylineEncoded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HpglPolylineEncodedPerByteCall)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HpglArcs)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
