@@ -4,10 +4,14 @@
 
 #include <vk/VkGi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "geometry/CVkConvertPt.h"
 #include "plugin/HostCoordinates.h"
@@ -77,9 +81,52 @@ double PiecesAtMost(const VKARCPOINT& arc) {
     return std::fmin(sweep, 360.0 * vk::geom::kMaxArcTurns) / 60.0 + 2.0;
 }
 
+// Records the drawer's thread writes for a worker to read, appended with stores that bypass the caches. A
+// chunk's room is used again a few turns later, by which time a worker has read it: written through the
+// caches, every line would first be taken back from the worker's processor, which made copying the records
+// a sixth of the drawing's time on the arcs file. The room holds what a chunk may hold at most.
+template <class T>
+class StreamedArray {
+public:
+    explicit StreamedArray(std::size_t capacity) : data_(new T[capacity]), capacity_(capacity) {}
+    void clear() { size_ = 0; }
+    std::size_t size() const { return size_; }
+    std::size_t room() const { return capacity_ - size_; }
+    bool empty() const { return size_ == 0; }
+    const T& operator[](std::size_t i) const { return data_[i]; }
+    const T* begin() const { return data_.get(); }
+    const T* end() const { return data_.get() + size_; }
+    // Appends `count` records, or `count` copies of one record, as far as there is room.
+    void Append(const T* from, std::size_t count) {
+        count = std::min(count, room());
+        Copy(data_.get() + size_, from, count);
+        size_ += count;
+    }
+    void AppendCopies(const T& record, std::size_t count) {
+        for (std::size_t i = std::min(count, room()); i > 0; --i) Copy(data_.get() + size_++, &record, 1);
+    }
+
+private:
+    static void Copy(T* to, const T* from, std::size_t count) {
+#if defined(__x86_64__)
+        if (sizeof(T) % sizeof(std::uint64_t) == 0 && alignof(T) >= alignof(std::uint64_t)) {
+            auto* words = reinterpret_cast<long long*>(to);
+            const auto* source = reinterpret_cast<const long long*>(from);
+            for (std::size_t i = 0; i < count * (sizeof(T) / sizeof(std::uint64_t)); ++i)
+                _mm_stream_si64(words + i, source[i]);
+            return;
+        }
+#endif
+        std::memcpy(to, from, count * sizeof(T));
+    }
+    std::unique_ptr<T[]> data_;
+    std::size_t capacity_;
+    std::size_t size_ = 0;
+};
+
 struct Chunk {
-    std::vector<void*> paths;  // per record: the path it belongs to
-    std::vector<VKARCPOINT> records;
+    StreamedArray<void*> paths{2 * kChunkRecords};  // per record: the path it belongs to
+    StreamedArray<VKARCPOINT> records{2 * kChunkRecords};
     std::vector<std::uint32_t> first;  // per record: its first segment; one more entry at the end
     std::vector<vkhost::PathSegment> segments;
     bool converted = false;  // under the mutex; the worker that took the chunk is the only one to touch it before
@@ -175,12 +222,12 @@ struct ArcLookahead::State {
     // false when the reading ahead must end here: art that is not a path (the trace would enter it), a
     // failing read, or more records or pieces than a chunk may hold.
     bool ReadPath(void* path, Chunk& chunk, double& pieces) {
-        const long room = static_cast<long>(2 * kChunkRecords - chunk.records.size());
+        const long room = static_cast<long>(chunk.records.room());
         if (run.empty()) run.resize(2 * kChunkRecords);
         long count = 0;
         if (VkGiGetPathArcs(path, mask, run.data(), room, &count, &nextPath) != 0 || count > room) return false;
-        chunk.records.insert(chunk.records.end(), run.data(), run.data() + count);
-        chunk.paths.insert(chunk.paths.end(), static_cast<std::size_t>(count), path);
+        chunk.records.Append(run.data(), static_cast<std::size_t>(count));
+        chunk.paths.AppendCopies(path, static_cast<std::size_t>(count));
         for (long k = 0; k < count; ++k) pieces += PiecesAtMost(run[static_cast<std::size_t>(k)]);
         return pieces <= 2 * kChunkPieces;
     }
@@ -193,6 +240,9 @@ struct ArcLookahead::State {
                 pool = std::move(chunk);
                 break;
             }
+#if defined(__x86_64__)
+            _mm_sfence();  // the streamed records before the hand-over
+#endif
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 chunks.push_back(std::move(chunk));
