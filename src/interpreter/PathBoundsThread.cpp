@@ -1,17 +1,8 @@
 // Finished paths settled by a worker, in batches handed over through a small fixed ring.
 #include "interpreter/PathBoundsThread.h"
 
+#include "interpreter/LibraryThreads.h"
 #include "model/CVkContainerArt.h"
-
-#ifndef VK_LIBRARY_THREADS
-#define VK_LIBRARY_THREADS 1
-#endif
-
-#if VK_LIBRARY_THREADS
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-#endif
 
 namespace vk {
 

@@ -5,6 +5,7 @@
 #include "foundation/Guard.h"
 #include "interpreter/ImportLimits.h"
 #include "interpreter/Interpreter.h"
+#include "interpreter/LibraryThreads.h"
 
 #include <atomic>
 
@@ -12,15 +13,8 @@
 #include <immintrin.h>
 #endif
 
-#ifndef VK_LIBRARY_THREADS
-#define VK_LIBRARY_THREADS 1
-#endif
-
 #if VK_LIBRARY_THREADS
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 #endif
 
 namespace vk {
