@@ -41,7 +41,7 @@ unsigned long RecordForRead(void* art, CVkAttrRecord** record) {
 unsigned long CVkDataAccess::GetPathAttrFlag(void* art, unsigned char* flags) {
     CVkAttrRecord* record = nullptr;
     if (const unsigned long code = RecordForRead(art, &record)) return code;
-    *flags = record != nullptr ? static_cast<unsigned char>(record->attrWord & 0xFFu) : 0;
+    *flags = AttributeFlags(record);
     return 0;
 }
 

@@ -125,10 +125,8 @@ unsigned long CVkPathCmd::GetPathArcs(void* path, unsigned char mask, VKARCPOINT
     unsigned long code = 0;
     const CVkPath* node = Checked<const CVkPath>(path, kVkArtPath, code);
     if (node == nullptr) return vk::RaisedInFrame(code);
-    const CVkAttrRecord* record = node->GetAttrRecord();
-    const unsigned char flags = record != nullptr ? static_cast<unsigned char>(record->attrWord & 0xFFu) : 0;
     long total = 0;
-    if ((flags & mask) != 0) {
+    if ((AttributeFlags(node->GetAttrRecord()) & mask) != 0) {
         for (const CVkArt* child : node->Children()) {
             if (child->GetType() == kVkArtArc)
                 total += static_cast<long>(static_cast<const CVkArc*>(child)->Points().size());

@@ -43,9 +43,8 @@ public:
     // Returns once every path taken has been settled.
     void Drain() noexcept;
 
-    struct Shared;
-
 private:
+    struct Shared;
     std::unique_ptr<Shared> shared_;
 };
 

@@ -3,15 +3,12 @@
 #include "interpreter/ReadingThread.h"
 
 #include "foundation/Guard.h"
+#include "foundation/StreamingStores.h"
 #include "interpreter/ImportLimits.h"
 #include "interpreter/Interpreter.h"
 #include "interpreter/LibraryThreads.h"
 
 #include <atomic>
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 #if VK_LIBRARY_THREADS
 #include <chrono>
@@ -84,23 +81,6 @@ std::uint64_t Bits(double v) {
     std::uint64_t b;
     std::memcpy(&b, &v, sizeof b);
     return b;
-}
-
-// Copies `count` words to `to` with stores that bypass the caches where the processor has them; Fence then
-// orders them before what the thread stores next.
-void Stream(std::uint64_t* to, const std::uint64_t* from, std::size_t count) {
-#if defined(__x86_64__)
-    for (std::size_t i = 0; i < count; ++i)
-        _mm_stream_si64(reinterpret_cast<long long*>(to + i), static_cast<long long>(from[i]));
-#else
-    std::memcpy(to, from, count * sizeof *to);
-#endif
-}
-
-void Fence() {
-#if defined(__x86_64__)
-    _mm_sfence();
-#endif
 }
 
 std::uint64_t Header(std::uint64_t kind, int prevPenDown, int newComponent, std::int16_t penDown) {
@@ -229,7 +209,7 @@ private:
     // Moves the staged records into the ring, handing the chunk over first when they do not fit.
     void Flush() {
         if (chunk_->used + staged_ > HandOverChunk::kWords) Publish();
-        Stream(chunk_->words + chunk_->used, stage_, staged_);
+        StreamWords(chunk_->words + chunk_->used, stage_, staged_);
         chunk_->used += staged_;
         staged_ = 0;
     }
@@ -248,7 +228,7 @@ private:
     // Hands the chunk being filled to the driver's thread, its streamed records ordered before; the number of
     // chunks handed over.
     std::uint64_t HandOver() {
-        Fence();
+        StreamFence();
         const std::uint64_t published = ring_.published.fetch_add(1) + 1;
         ring_.Wake(ring_.driverSleeps);
         return published;

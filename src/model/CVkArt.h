@@ -76,6 +76,11 @@ struct CVkAttrRecord {
     }
 };
 
+// A node's attribute flags: the low byte of its record's word, 0 without a record.
+inline unsigned char AttributeFlags(const CVkAttrRecord* record) {
+    return record != nullptr ? static_cast<unsigned char>(record->attrWord & 0xFFu) : 0;
+}
+
 class CVkArt {
 public:
     CVkArt& operator=(const CVkArt&) = delete;

@@ -9,10 +9,8 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
+#include "foundation/StreamingStores.h"
 #include "geometry/CVkConvertPt.h"
 #include "plugin/HostCoordinates.h"
 
@@ -108,15 +106,11 @@ public:
 
 private:
     static void Copy(T* to, const T* from, std::size_t count) {
-#if defined(__x86_64__)
         if (sizeof(T) % sizeof(std::uint64_t) == 0 && alignof(T) >= alignof(std::uint64_t)) {
-            auto* words = reinterpret_cast<long long*>(to);
-            const auto* source = reinterpret_cast<const long long*>(from);
-            for (std::size_t i = 0; i < count * (sizeof(T) / sizeof(std::uint64_t)); ++i)
-                _mm_stream_si64(words + i, source[i]);
+            vk::StreamWords(reinterpret_cast<std::uint64_t*>(to), reinterpret_cast<const std::uint64_t*>(from),
+                            count * (sizeof(T) / sizeof(std::uint64_t)));
             return;
         }
-#endif
         std::memcpy(to, from, count * sizeof(T));
     }
     std::unique_ptr<T[]> data_;
@@ -240,9 +234,7 @@ struct ArcLookahead::State {
                 pool = std::move(chunk);
                 break;
             }
-#if defined(__x86_64__)
-            _mm_sfence();  // the streamed records before the hand-over
-#endif
+            vk::StreamFence();  // the streamed records before the hand-over
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 chunks.push_back(std::move(chunk));
