@@ -7,6 +7,7 @@
 #include "interpreter/CommandTable.h"
 #include "interpreter/Drawing.h"
 #include "interpreter/Interpreter.h"
+#include "interpreter/PenMoveThread.h"
 
 #include <array>
 #include <cmath>
@@ -443,10 +444,11 @@ constexpr std::array<bool, kCommandCodes> kPenMoves = MakePenMoves();
 }  // namespace
 
 void ExecuteCommand(PLTFirmState& st) {
-    if (st.arcReady) HandOverArc(st);
     const bool known = st.command >= 0 && st.command < kCommandCodes;
     const std::size_t code = known ? static_cast<std::size_t>(st.command) : 0;
     const bool penMove = known && kPenMoves[code];
+    if (st.penMoves != nullptr && st.penMoves->Takes(st, penMove)) return;
+    if (st.arcReady) HandOverArc(st);
     if (!penMove) st.lastEndValid = 0;
     st.inPenMove = penMove ? 1 : 0;
     if (known) {

@@ -12,7 +12,8 @@ namespace vk {
 
 // Runs the handler of state.command with the collected parameters, then empties the parameter area and
 // clears `ready`. A true arc still waiting from the previous command is handed over first, so that lines and
-// arcs always leave in the order the commands drew them.
+// arcs always leave in the order the commands drew them. On a reading thread with a mover, a pen move is
+// queued for the mover instead (PenMoveThread.h).
 void ExecuteCommand(PLTFirmState& state);
 
 // IN: pen up, absolute moves, rotation off, P1 and P2 on the hard-clip area, the defaults of DF, no error.

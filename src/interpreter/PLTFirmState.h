@@ -10,6 +10,7 @@
 namespace vk {
 
 class PlotSink;
+class PenMoveThread;
 
 // Size of the parameter area: enough for the 256 reals of the longest command (ZS).
 constexpr std::size_t kParamAreaSize = 2048;
@@ -120,6 +121,7 @@ struct PLTFirmState {
     std::int16_t prevPenDown;
     std::int16_t newComponent;
     PlotSink* sink;  // where lines and arcs go; set by the driver after the reset
+    PenMoveThread* penMoves;  // the reading thread's mover while it runs, which takes the pen moves
     // Figures drawn with kMaxChordsPerFigure chords because their own chord count was larger. The driver
     // can turn a non-zero value into a result of its own.
     std::uint32_t cappedFigures;

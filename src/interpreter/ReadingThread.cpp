@@ -7,11 +7,12 @@
 #include "interpreter/ImportLimits.h"
 #include "interpreter/Interpreter.h"
 #include "interpreter/LibraryThreads.h"
+#include "interpreter/PenMoveThread.h"
 
 #include <atomic>
 
 #if VK_LIBRARY_THREADS
-#include <chrono>
+#include "interpreter/SpinThenSleep.h"
 #endif
 
 namespace vk {
@@ -19,12 +20,15 @@ namespace vk {
 namespace {
 
 std::atomic<ReadingThreadChoice> g_choice{ReadingThreadChoice::kAuto};
+std::atomic<ReadingThreadChoice> g_moverChoice{ReadingThreadChoice::kAuto};
 
 }  // namespace
 
 void SetReadingThreadChoice(ReadingThreadChoice choice) { g_choice.store(choice, std::memory_order_relaxed); }
 
 ReadingThreadChoice CurrentReadingThreadChoice() { return g_choice.load(std::memory_order_relaxed); }
+
+void SetPenMoveThreadChoice(ReadingThreadChoice choice) { g_moverChoice.store(choice, std::memory_order_relaxed); }
 
 void ReadToEnd(PLTFirmState& st, std::FILE* stream, unsigned char* buffer, std::size_t bufferSize, std::size_t got,
                std::uint64_t& read) {
@@ -91,49 +95,17 @@ std::uint64_t Header(std::uint64_t kind, int prevPenDown, int newComponent, std:
 }  // namespace
 
 // The ring: the reading thread fills chunk `published` (modulo the ring) while the driver's thread plays chunk
-// `released`. A side that finds nothing to do spins for a while before it sleeps: a chunk takes tens of
-// microseconds to fill or play, while waking a sleeping thread can cost as much again on a virtual machine.
-// Who sleeps says so first and then looks once more; who hands over looks whether the other sleeps after
-// handing over. In the single order of these sequentially consistent operations one of the two sees the
-// other, so no wake-up is lost.
+// `released`.
 struct ReadingThread::Ring {
     std::unique_ptr<HandOverChunk> chunks[kRingChunks];
     std::atomic<std::uint64_t> published{0};  // chunks handed to the driver's thread
     std::atomic<std::uint64_t> released{0};   // chunks the driver's thread has played
     std::atomic<bool> stop{false};            // the driver's thread wants no more
     std::atomic<bool> readerSleeps{false}, driverSleeps{false};
-    std::mutex mutex;
-    std::condition_variable wake;
+    SpinThenSleep meeting;
     std::exception_ptr error;  // what the reading threw
+    bool refusedAhead = false;  // the allowance ran out on the mover, the scanner having read past it
     std::thread thread;
-
-    // Waits until `ready` holds, spinning first.
-    template <class Ready>
-    void WaitFor(std::atomic<bool>& sleeps, Ready ready) {
-        const auto until = std::chrono::steady_clock::now() + kSpinFor;
-        for (unsigned i = 1;; ++i) {
-            if (ready()) return;
-            Relax();
-            if (i % 256 == 0 && std::chrono::steady_clock::now() > until) break;
-        }
-        std::unique_lock<std::mutex> lock(mutex);
-        sleeps.store(true);
-        while (!ready()) wake.wait(lock);
-        sleeps.store(false);
-    }
-    // Wakes the other side if it sleeps; after the change it waits for.
-    void Wake(const std::atomic<bool>& sleeps) {
-        if (!sleeps.load()) return;
-        std::lock_guard<std::mutex> lock(mutex);
-        wake.notify_all();
-    }
-
-    static constexpr std::chrono::microseconds kSpinFor{500};
-    static void Relax() {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
-    }
 };
 
 namespace {
@@ -143,19 +115,22 @@ namespace {
 class Recorder final : public PlotSink {
 public:
     Recorder(ReadingThread::Ring& ring, const PLTFirmState& st, std::int64_t allowance)
-        : ring_(ring), st_(st), remaining_(allowance), chunk_(ring.chunks[0].get()) {}
+        : ring_(ring), st_(&st), remaining_(allowance), chunk_(ring.chunks[0].get()) {}
+
+    // The record whose pen fields the hand-overs carry: the one on which the moves execute.
+    const PLTFirmState*& PenFieldsOf() { return st_; }
 
     unsigned long AddLine(double x0, double y0, double x1, double y1, int prevPenDown, int newComponent) override {
         Take();
-        if (prevPenDown != 0 && st_.penDown != 0 && newComponent == 0) {
+        if (prevPenDown != 0 && st_->penDown != 0 && newComponent == 0) {
             std::uint64_t* w = Room(3);
-            w[0] = Header(HandOverChunk::kContinued, prevPenDown, newComponent, st_.penDown);
+            w[0] = Header(HandOverChunk::kContinued, prevPenDown, newComponent, st_->penDown);
             w[1] = Bits(x1);
             w[2] = Bits(y1);
         } else {
             std::uint64_t* w = Room(6);
-            w[0] = Header(HandOverChunk::kLine, prevPenDown, newComponent, st_.penDown);
-            w[1] = static_cast<std::uint32_t>(st_.pen);
+            w[0] = Header(HandOverChunk::kLine, prevPenDown, newComponent, st_->penDown);
+            w[1] = static_cast<std::uint32_t>(st_->pen);
             w[2] = Bits(x0);
             w[3] = Bits(y0);
             w[4] = Bits(x1);
@@ -168,8 +143,8 @@ public:
                          int direction, int prevPenDown, int newComponent) override {
         Take();
         std::uint64_t* w = Room(9);
-        w[0] = Header(HandOverChunk::kArc, prevPenDown, newComponent, st_.penDown);
-        w[1] = static_cast<std::uint32_t>(st_.pen) |
+        w[0] = Header(HandOverChunk::kArc, prevPenDown, newComponent, st_->penDown);
+        w[1] = static_cast<std::uint32_t>(st_->pen) |
                static_cast<std::uint64_t>(static_cast<std::uint16_t>(direction)) << 32;
         w[2] = Bits(sx);
         w[3] = Bits(sy);
@@ -217,7 +192,7 @@ private:
     // Hands the full chunk over and takes the next room of the ring, waiting while the driver's thread plays.
     void Publish() {
         const std::uint64_t next = HandOver();
-        ring_.WaitFor(ring_.readerSleeps,
+        ring_.meeting.WaitFor(ring_.readerSleeps,
                       [&] { return ring_.stop.load() || next - ring_.released.load() < kRingChunks; });
         if (ring_.stop.load()) throw StopReading{};
         chunk_ = ring_.chunks[next % kRingChunks].get();
@@ -230,7 +205,7 @@ private:
     std::uint64_t HandOver() {
         StreamFence();
         const std::uint64_t published = ring_.published.fetch_add(1) + 1;
-        ring_.Wake(ring_.driverSleeps);
+        ring_.meeting.Wake(ring_.driverSleeps);
         return published;
     }
 
@@ -246,7 +221,7 @@ private:
     std::size_t staged_ = 0;
 
     ReadingThread::Ring& ring_;
-    const PLTFirmState& st_;
+    const PLTFirmState* st_;
     std::int64_t remaining_;
     HandOverChunk* chunk_;
     bool refused_ = false;
@@ -259,6 +234,12 @@ bool WantsReadingThread(const ReadingPlan& plan) {
     if (choice == ReadingThreadChoice::kNever || plan.start < 0 || plan.length < 0) return false;
     if (choice == ReadingThreadChoice::kAlways) return true;
     return plan.length >= kReadingThreadFrom && std::thread::hardware_concurrency() >= 2;
+}
+
+bool WantsPenMoveThread() {
+    const ReadingThreadChoice choice = g_moverChoice.load(std::memory_order_relaxed);
+    if (choice != ReadingThreadChoice::kAuto) return choice == ReadingThreadChoice::kAlways;
+    return std::thread::hardware_concurrency() >= 3;
 }
 
 ReadingThread::ReadingThread(PLTFirmState& st, const ReadingPlan& plan, std::uint64_t& read)
@@ -277,15 +258,23 @@ bool ReadingThread::Start() {
             Ring& ring = *ring_;
             Recorder recorder(ring, st_, plan_.allowance);
             const SinkSwap swap(st_, &recorder);
+            PenMoveThread moves(st_, recorder.PenFieldsOf());
+            if (WantsPenMoveThread()) moves.Start();
             HandOverChunk::End end = HandOverChunk::End::kRead;
             try {
                 ReadToEnd(st_, plan_.stream, plan_.buffer, plan_.bufferSize, plan_.got, read_);
+                moves.Settle();
             } catch (const StopReading&) {
                 if (!recorder.Refused()) return;  // the driver's thread wants no more
                 end = HandOverChunk::End::kRefused;
+                ring.refusedAhead = moves.ReadAhead();
             } catch (...) {
                 ring.error = std::current_exception();
                 end = HandOverChunk::End::kThrew;
+                try {
+                    moves.Settle();  // the moves before the failure, as one thread would have made them
+                } catch (...) {
+                }
             }
             try {
                 recorder.Finish(end);
@@ -304,20 +293,20 @@ bool ReadingThread::Start() {
 const HandOverChunk& ReadingThread::Next() {
     Ring& ring = *ring_;
     const std::uint64_t next = ring.released.load();
-    ring.WaitFor(ring.driverSleeps, [&] { return ring.published.load() > next; });
+    ring.meeting.WaitFor(ring.driverSleeps, [&] { return ring.published.load() > next; });
     return *ring.chunks[next % kRingChunks];
 }
 
 void ReadingThread::Release() {
     Ring& ring = *ring_;
     ring.released.fetch_add(1);
-    ring.Wake(ring.readerSleeps);
+    ring.meeting.Wake(ring.readerSleeps);
 }
 
 void ReadingThread::Join() {
     Ring& ring = *ring_;
     ring.stop.store(true);
-    ring.Wake(ring.readerSleeps);
+    ring.meeting.Wake(ring.readerSleeps);
     if (ring.thread.joinable()) ring.thread.join();
 }
 
@@ -325,6 +314,8 @@ void ReadingThread::Finish(HandOverChunk::End end, bool& refused) {
     Join();
     if (end == HandOverChunk::End::kRefused) {
         refused = true;
+        // The reading state is to end at the refused hand-over: read again up to it.
+        if (ring_->refusedAhead) FailAt(static_cast<std::uint64_t>(plan_.allowance) + 1, HandOverRefused(), nullptr);
         RaiseIfError(HandOverRefused());
     }
     if (end == HandOverChunk::End::kThrew) std::rethrow_exception(ring_->error);
@@ -355,10 +346,11 @@ void ReadingThread::FailAt(std::uint64_t failed, unsigned long code, std::except
 struct ReadingThread::Ring {};
 
 bool WantsReadingThread(const ReadingPlan&) { return false; }
+bool WantsPenMoveThread() { return false; }
 
 ReadingThread::ReadingThread(PLTFirmState& st, const ReadingPlan& plan, std::uint64_t& read)
     : st_(st), plan_(plan), read_(read) {}
-ReadingThread::~ReadingThread() { (void)plan_, (void)read_; }
+ReadingThread::~ReadingThread() { (void)st_, (void)plan_, (void)read_; }
 bool ReadingThread::Start() { return false; }
 const HandOverChunk& ReadingThread::Next() { std::terminate(); }
 void ReadingThread::Release() {}

@@ -37,6 +37,11 @@ enum class ReadingThreadChoice { kAuto, kAlways, kNever };
 void SetReadingThreadChoice(ReadingThreadChoice choice);
 ReadingThreadChoice CurrentReadingThreadChoice();
 
+// Whether a reading thread executes its pen moves on a thread of their own (PenMoveThread.h): kAuto where the
+// machine runs three threads at once, kAlways, kNever. Process-wide; kAuto unless changed.
+void SetPenMoveThreadChoice(ReadingThreadChoice choice);
+bool WantsPenMoveThread();
+
 // Below this many bytes a file is read on the driver's thread: starting a thread would cost more than it saves.
 constexpr std::int64_t kReadingThreadFrom = std::int64_t{1} << 20;
 

@@ -34,7 +34,7 @@ std::string PeNumber(int n) {
 }
 
 // Every kind of hand-over, many times over: lines continuing a run, pen-up moves, true arcs right after lines
-// and after each other, chorded circles, polyline-encoded runs, pen changes.
+// and after each other, chorded circles, polyline-encoded runs, pen changes, longer runs of moves.
 std::string MixedPlot(int rounds) {
     std::string plot = "IN;";
     for (int r = 0; r < rounds; ++r) {
@@ -51,8 +51,27 @@ std::string MixedPlot(int rounds) {
             for (int k = 0; k < 20; ++k) plot += PeNumber(k * 7 - 60) + PeNumber(65 - k * 5);
             plot += ";";
         }
+        if (r % 7 == 0) {
+            // A run of moves long enough for the reading thread's mover.
+            plot += "PA";
+            for (int k = 0; k < 40; ++k) plot += std::to_string(x + k) + "," + std::to_string(y - k) + (k < 39 ? "," : ";");
+        }
     }
     return plot + "PU;";
+}
+
+// Nothing but pen moves, in long runs of each kind: absolute, relative and polyline-encoded. The reading
+// thread hands them to its mover for all but the first few.
+std::string MovesPlot(int points) {
+    std::string plot = "IN;SP2;PA0,0;PD";
+    for (int k = 0; k < points; ++k) {
+        plot += std::to_string((k * 37) % 9000) + "," + std::to_string((k % 2000) * (k % 2000) % 7000) + (k + 1 < points ? "," : ";");
+    }
+    plot += "PR";
+    for (int k = 0; k < points; ++k) plot += std::to_string(k % 17 - 8) + "," + std::to_string(k % 5 - 2) + ",";
+    plot += "PU;PE";
+    for (int k = 0; k < points; ++k) plot += (k % 1000 == 0 ? "<" : "") + PeNumber(k % 61 - 30) + PeNumber(k % 7 - 3);
+    return plot + ";PA0,0;";
 }
 
 // A hand-over as the builder reads it. A line continuing a run is read without its start.
@@ -107,17 +126,24 @@ struct Case {
     std::size_t failAt;
     bool throwAt;
     std::int64_t allowance;
+    vk::ReadingThreadChoice mover;  // whether the reading thread executes its pen moves on a thread of their own
+    bool movesOnly;                 // the plot of pen moves rather than the mixed one
 };
 
 constexpr std::size_t kBuffer = 4096;  // small blocks: many of them, values cut at their edges
 
 class ReadingThreadTest : public ::testing::TestWithParam<Case> {
 protected:
-    static void SetUpTestSuite() { plot_ = new std::string(MixedPlot(14000)); }
+    static void SetUpTestSuite() {
+        plot_ = new std::string(MixedPlot(14000));
+        movesPlot_ = new std::string(MovesPlot(60000));
+    }
     static void TearDownTestSuite() {
         delete plot_;
-        plot_ = nullptr;
+        delete movesPlot_;
+        plot_ = movesPlot_ = nullptr;
     }
+    void TearDown() override { vk::SetPenMoveThreadChoice(vk::ReadingThreadChoice::kAuto); }
 
     // The file, a fresh state and its first block, as the driver has them before the first byte.
     struct Setup {
@@ -127,11 +153,11 @@ protected:
         std::size_t got;
         ~Setup() { std::fclose(file); }
     };
-    static std::unique_ptr<Setup> Prepare() {
+    static std::unique_ptr<Setup> Prepare(const std::string& plot) {
         std::unique_ptr<Setup> s(new Setup{std::tmpfile(), std::unique_ptr<vk::PLTFirmState>(new vk::PLTFirmState()),
                                            std::vector<unsigned char>(kBuffer), 0});
         EXPECT_NE(nullptr, s->file);
-        std::fwrite(plot_->data(), 1, plot_->size(), s->file);
+        std::fwrite(plot.data(), 1, plot.size(), s->file);
         std::rewind(s->file);
         vk::ResetFirmState(*s->st);
         s->st->stepSize = 0.025;
@@ -140,8 +166,10 @@ protected:
         return s;
     }
 
+    static const std::string& PlotOf(const Case& c) { return c.movesOnly ? *movesPlot_ : *plot_; }
+
     static Outcome OnOneThread(const Case& c) {
-        std::unique_ptr<Setup> s = Prepare();
+        std::unique_ptr<Setup> s = Prepare(PlotOf(c));
         Outcome out;
         Recorder builder(*s->st);
         builder.failAt = c.failAt;
@@ -161,7 +189,8 @@ protected:
     }
 
     static Outcome OnReadingThread(const Case& c) {
-        std::unique_ptr<Setup> s = Prepare();
+        vk::SetPenMoveThreadChoice(c.mover);
+        std::unique_ptr<Setup> s = Prepare(PlotOf(c));
         Outcome out;
         std::unique_ptr<vk::PLTFirmState> view(new vk::PLTFirmState(*s->st));
         Recorder builder(*view);
@@ -171,7 +200,7 @@ protected:
         vk::HandOverBudget<Recorder> budget(builder, c.allowance);  // the driver's sink, unused here
         s->st->sink = &budget;
         const vk::ReadingPlan plan{s->file,  s->buffer.data(), kBuffer, s->got, 0,
-                                   static_cast<std::int64_t>(plot_->size()), c.allowance};
+                                   static_cast<std::int64_t>(PlotOf(c).size()), c.allowance};
         bool started = false;
         try {
             out.code = vk::Guarded([&] {
@@ -189,9 +218,11 @@ protected:
     }
 
     static std::string* plot_;
+    static std::string* movesPlot_;
 };
 
 std::string* ReadingThreadTest::plot_ = nullptr;
+std::string* ReadingThreadTest::movesPlot_ = nullptr;
 
 // The plotter state compared whole, but for the sink and the parameter cursor, which are compared as offsets.
 void ExpectSameState(const vk::PLTFirmState& a, const vk::PLTFirmState& b) {
@@ -210,7 +241,7 @@ TEST_P(ReadingThreadTest, EndsWhereOneThreadEnds) {
     const Outcome one = OnOneThread(c);
     const Outcome two = OnReadingThread(c);
     if (c.failAt == 0 && c.allowance == vk::kMaxImportHandOvers) {
-        ASSERT_GT(one.seen.size(), 200000u) << "the ring turns many times";
+        ASSERT_GT(one.seen.size(), c.movesOnly ? 170000u : 200000u) << "the ring turns many times";
     }
     EXPECT_EQ(one.code, two.code);
     EXPECT_EQ(one.threw, two.threw);
@@ -223,12 +254,22 @@ TEST_P(ReadingThreadTest, EndsWhereOneThreadEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, ReadingThreadTest,
-    ::testing::Values(Case{"ToTheEnd", 0, false, vk::kMaxImportHandOvers},
-                      Case{"BuilderFailsAtTheFirst", 1, false, vk::kMaxImportHandOvers},
-                      Case{"BuilderFailsRoundsOfTheRingLater", 250001, false, vk::kMaxImportHandOvers},
-                      Case{"BuilderThrows", 123457, true, vk::kMaxImportHandOvers},
-                      Case{"AllowanceRunsOut", 0, false, 210000},
-                      Case{"BuilderFailsBeforeTheAllowanceRunsOut", 209999, false, 210000}),
+    ::testing::Values(
+        Case{"ToTheEnd", 0, false, vk::kMaxImportHandOvers, vk::ReadingThreadChoice::kNever, false},
+        Case{"BuilderFailsAtTheFirst", 1, false, vk::kMaxImportHandOvers, vk::ReadingThreadChoice::kNever, false},
+        Case{"BuilderFailsRoundsOfTheRingLater", 250001, false, vk::kMaxImportHandOvers,
+             vk::ReadingThreadChoice::kNever, false},
+        Case{"BuilderThrows", 123457, true, vk::kMaxImportHandOvers, vk::ReadingThreadChoice::kNever, false},
+        Case{"AllowanceRunsOut", 0, false, 210000, vk::ReadingThreadChoice::kNever, false},
+        Case{"BuilderFailsBeforeTheAllowanceRunsOut", 209999, false, 210000, vk::ReadingThreadChoice::kNever, false},
+        // With the mover: the mixed plot hands it the longer runs and takes the pen fields back at every other
+        // command; the plot of moves keeps it busy, so the failures and the refusal happen on it.
+        Case{"MixedWithMover", 0, false, vk::kMaxImportHandOvers, vk::ReadingThreadChoice::kAlways, false},
+        Case{"MixedWithMoverAllowanceRunsOut", 0, false, 210000, vk::ReadingThreadChoice::kAlways, false},
+        Case{"MovesToTheEnd", 0, false, vk::kMaxImportHandOvers, vk::ReadingThreadChoice::kAlways, true},
+        Case{"MovesBuilderFails", 90001, false, vk::kMaxImportHandOvers, vk::ReadingThreadChoice::kAlways, true},
+        Case{"MovesBuilderThrows", 150001, true, vk::kMaxImportHandOvers, vk::ReadingThreadChoice::kAlways, true},
+        Case{"MovesAllowanceRunsOutOnTheMover", 0, false, 100000, vk::ReadingThreadChoice::kAlways, true}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(ReadingThreadChoice, TakesAThreadOnlyForAFileItCanReadAgain) {

@@ -1,0 +1,73 @@
+// The pen moves of the reading thread on a thread of their own.
+//
+// On a file of lines the reading thread spends about half its time scanning bytes into commands and half
+// executing the pen moves (PU, PD, PA, PR, PE's points, GP-GL's M and D): converting their points to plotter
+// units and recording the hand-overs. The two halves share no field: the scanner reads and writes the scanner
+// fields of the state record, a pen move reads its parameters and the conversion settings, and writes only the
+// pen position, the pen state and the last segment (CopyPenMoveFields). So once a run of pen moves has begun,
+// the scanner queues each pen move, with its parameters, for a mover thread, which executes it on a copy of the
+// state record in the same order. Any other command first waits until the mover has executed everything queued
+// and takes the pen fields back; it then executes on the scanner's record as always, and the pen moves after it
+// go to the mover again, on a fresh copy, once a run of them has begun.
+//
+// The sink is called by whichever thread executes: it reads its pen fields from the record that `SinkReads`
+// points at, which follows the move between the threads. What the mover throws (the sink's refusal, or the
+// driver's stop) is thrown again on the scanner's thread at its next queued move or settling; the scanner has
+// then read ahead of the mover (see `ReadAhead`).
+#ifndef VK_INTERPRETER_PENMOVETHREAD_H
+#define VK_INTERPRETER_PENMOVETHREAD_H
+
+#include "interpreter/PLTFirmState.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <memory>
+
+namespace vk {
+
+// The fields a pen move writes: from the record that executed the moves to the one that goes on.
+void CopyPenMoveFields(const PLTFirmState& from, PLTFirmState& to);
+
+class PenMoveThread {
+public:
+    // `scanner` is the reading thread's record; `sinkReads` the pointer through which the sink reads its pen
+    // fields, pointing at `scanner` now.
+    PenMoveThread(PLTFirmState& scanner, const PLTFirmState*& sinkReads);
+    ~PenMoveThread();  // settles nothing: stops and joins the mover
+    PenMoveThread(const PenMoveThread&) = delete;
+    PenMoveThread& operator=(const PenMoveThread&) = delete;
+
+    // Starts the mover and hooks it into the scanner's record; false, with nothing changed, when it cannot.
+    bool Start();
+    // From ExecuteCommand on the scanner's record: true when the command (a pen move, `penMove`) went to the
+    // mover, the parameter area emptied as its execution would; false when it is to execute here, the pen
+    // fields being the scanner's again.
+    bool Takes(PLTFirmState& st, bool penMove);
+    // Waits until the mover has executed everything queued, takes the pen fields back and unhooks the mover:
+    // the scanner's record is the one record of the reading again. Throws what the mover threw.
+    void Settle();
+    // Whether the mover threw while commands after the one it failed on were read already.
+    bool ReadAhead() const { return readAhead_; }
+
+    struct Queue;
+
+private:
+    void Begin(PLTFirmState& st);
+    void FlushStage();
+    void Publish();
+    void End();
+    void Fail();
+
+    PLTFirmState& scanner_;
+    const PLTFirmState*& sinkReads_;
+    std::unique_ptr<PLTFirmState> mover_;
+    std::unique_ptr<Queue> queue_;
+    bool moving_ = false;    // the mover holds the pen fields
+    unsigned movesInRow_ = 0;  // pen moves executed here in a row
+    bool readAhead_ = false;
+};
+
+}  // namespace vk
+
+#endif
