@@ -18,8 +18,14 @@ namespace vk {
 
 inline void StreamWords(std::uint64_t* to, const std::uint64_t* from, std::size_t count) {
 #if defined(__x86_64__)
-    for (std::size_t i = 0; i < count; ++i)
-        _mm_stream_si64(reinterpret_cast<long long*>(to + i), static_cast<long long>(from[i]));
+    // Two words a store where the target is 16-byte aligned, single words at the edges.
+    if (count != 0 && (reinterpret_cast<std::uintptr_t>(to) & 15) != 0) {
+        _mm_stream_si64(reinterpret_cast<long long*>(to++), static_cast<long long>(*from++));
+        --count;
+    }
+    for (; count >= 2; count -= 2, to += 2, from += 2)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+    if (count != 0) _mm_stream_si64(reinterpret_cast<long long*>(to), static_cast<long long>(*from));
 #else
     std::memcpy(to, from, count * sizeof *to);
 #endif
