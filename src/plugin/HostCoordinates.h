@@ -7,8 +7,13 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "host/HostInterface.h"
 
@@ -48,6 +53,42 @@ inline vkhost::HostPoint ToHostPoint(const VKPOINT& p) { return {ToHostCoordinat
 // A direction point that is exactly its anchor (as on every line point) converts to the anchor's host point.
 inline vkhost::HostPoint ToHostPoint(const VKPOINT& p, const VKPOINT& anchor, const vkhost::HostPoint& hostAnchor) {
     return std::memcmp(&p, &anchor, sizeof p) == 0 ? hostAnchor : ToHostPoint(p);
+}
+
+// Converts `count` points as ToHostPoint does and tells whether every one of them is an ordinary point (its
+// host coordinates within the float range, neither a NaN) lying strictly inside `canvas`. When it is not so,
+// what went into `out` is not to be used: the caller converts and checks point by point. On x86-64 a point
+// takes one division and one rounding of both coordinates at once; the results are the same bits.
+inline bool ToHostPointsInside(const VKPOINT* in, std::size_t count, vkhost::HostPoint* out,
+                               const vkhost::HostRect& canvas) {
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+    static_assert(sizeof(VKPOINT) == 2 * sizeof(double) && sizeof(vkhost::HostPoint) == 2 * sizeof(double),
+                  "points are two doubles, x (h) first");
+    const __m128d unit = _mm_set1_pd(kMillimetresPerPoint);
+    const __m128d largest = _mm_set1_pd(FLT_MAX), lowest = _mm_set1_pd(-FLT_MAX);
+    const __m128d low = _mm_set_pd(canvas.bottom, canvas.left), high = _mm_set_pd(canvas.top, canvas.right);
+    __m128d ok = _mm_cmpeq_pd(unit, unit);  // all ones
+    for (std::size_t i = 0; i < count; ++i) {
+        const __m128d points = _mm_div_pd(_mm_loadu_pd(&in[i].x), unit);
+        ok = _mm_and_pd(ok, _mm_and_pd(_mm_cmple_pd(points, largest), _mm_cmpge_pd(points, lowest)));
+        __m128 single = _mm_cvtpd_ps(points);
+        __asm__("" : "+x"(single));  // as in Single: the rounding must not be folded away
+        const __m128d host = _mm_cvtps_pd(single);
+        ok = _mm_and_pd(ok, _mm_and_pd(_mm_cmplt_pd(low, host), _mm_cmplt_pd(host, high)));
+        _mm_storeu_pd(&out[i].h, host);
+    }
+    return _mm_movemask_pd(ok) == 3;
+#else
+    bool ok = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double x = in[i].x / kMillimetresPerPoint, y = in[i].y / kMillimetresPerPoint;
+        ok = ok && std::fabs(x) <= FLT_MAX && std::fabs(y) <= FLT_MAX;
+        out[i] = ToHostPoint(in[i]);
+        const double h = out[i].h, v = out[i].v;
+        ok = ok && canvas.left < h && h < canvas.right && canvas.bottom < v && v < canvas.top;
+    }
+    return ok;
+#endif
 }
 
 }  // namespace vkplugin

@@ -108,6 +108,23 @@ public:
         segments_[waiting_++] = {anchor, in, out, true};
         Added(anchor);
     }
+    // Corners whose direction points lie on their anchors, converted here, in runs that fill the waiting room.
+    void AddCorners(const VKPOINT* points, long count) {
+        while (count > 0) {
+            if (!anchorsWaiting_) Flush();
+            anchorsWaiting_ = true;
+            const long take = std::min(count, kRun - waiting_);
+            if (ToHostPointsInside(points, static_cast<std::size_t>(take), anchors_ + waiting_, canvas_)) {
+                waiting_ += take;
+                if (waiting_ == kRun) Flush();
+            } else {
+                // One of them is not inside the canvas: point by point, so that the path fails at it.
+                for (long k = 0; k < take; ++k) AddCorner(ToHostPoint(points[k]));
+            }
+            points += take;
+            count -= take;
+        }
+    }
     // A corner whose direction points lie on its anchor.
     void AddCorner(const vkhost::HostPoint& anchor) {
         if (!anchorsWaiting_) Flush();
@@ -167,7 +184,7 @@ void DrawBezierComponent(SegmentWriter& segments, void* component, long count) {
     VifRead(VkGiGetBezierAnchors(component, 0, n, anchors, &lineOnly));
     if (lineOnly != 0) {
         for (long first = 0;;) {
-            for (long k = 0; k < n; ++k) segments.AddCorner(ToHostPoint(anchors[k]));
+            segments.AddCorners(anchors, n);
             first += n;
             if (first >= count) return;
             n = std::min(kRun, count - first);
