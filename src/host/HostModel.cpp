@@ -9,6 +9,10 @@
 #include <limits>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/Sanitizers.h"
 #include "host/StorageBlocks.h"
 
@@ -144,6 +148,32 @@ float ToStored(double v) {
 }
 
 StoredPoint ToStored(HostPoint p) { return {ToStored(p.h), ToStored(p.v)}; }
+
+// ToStored of `count` points, both coordinates of a point at once where SSE2 is at hand: the rounding of
+// the processor gives the same float, and a coordinate beyond the float range is set to its infinity, as
+// ToStored does (the processor would round one just beyond FLT_MAX down to it).
+void ToStored(const HostPoint* from, std::size_t count, StoredPoint* to) {
+#if defined(__SSE2__)
+    static_assert(sizeof(HostPoint) == 2 * sizeof(double) && sizeof(StoredPoint) == 2 * sizeof(float),
+                  "points are two coordinates, h first");
+    const __m128d largest = _mm_set1_pd(FLT_MAX), lowest = _mm_set1_pd(-FLT_MAX);
+    const __m128 infinity = _mm_set1_ps(std::numeric_limits<float>::infinity());
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    for (std::size_t k = 0; k < count; ++k) {
+        const __m128d p = _mm_loadu_pd(&from[k].h);
+        // Lanes beyond the range, in the two low floats.
+        const __m128 beyond = _mm_castpd_ps(
+            _mm_or_pd(_mm_cmpgt_pd(p, largest), _mm_cmplt_pd(p, lowest)));
+        const __m128 beyondLow = _mm_shuffle_ps(beyond, beyond, _MM_SHUFFLE(3, 1, 2, 0));
+        const __m128 rounded = _mm_cvtpd_ps(p);
+        const __m128 signedInfinity = _mm_or_ps(infinity, _mm_and_ps(rounded, sign));
+        const __m128 result = _mm_or_ps(_mm_and_ps(beyondLow, signedInfinity), _mm_andnot_ps(beyondLow, rounded));
+        _mm_storel_pi(reinterpret_cast<__m64*>(&to[k]), result);
+    }
+#else
+    for (std::size_t k = 0; k < count; ++k) to[k] = ToStored(from[k]);
+#endif
+}
 HostPoint Widen(StoredPoint p) { return {static_cast<double>(p.h), static_cast<double>(p.v)}; }
 bool Same(StoredPoint a, StoredPoint b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -400,7 +430,7 @@ void PathSegments::StoreCorners(std::size_t index, const HostPoint* anchors, std
     StoredPoint* const to = anchors_ + index;
     if (handles_ == nullptr && smooth_ == nullptr) {
         // A path of corners only, as every line path is: the anchors alone, in a loop of nothing else.
-        for (std::size_t k = 0; k < count; ++k) to[k] = ToStored(anchors[k]);
+        ToStored(anchors, count, to);
     } else {
         for (std::size_t k = 0; k < count; ++k) {
             const StoredPoint p = ToStored(anchors[k]);

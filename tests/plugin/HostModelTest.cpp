@@ -2,12 +2,14 @@
 // placement of new art, and the undo of a command's changes through the suites.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "host/Host.h"
 #include "host/HostModel.h"
@@ -185,6 +187,34 @@ TEST(HostModel, ManyPathsPlacedOnTopKeepTheirOrderAndGoWithTheUndo) {
     EXPECT_FALSE(Art::IsLive(made.back()));
     EXPECT_FALSE(Art::IsLive(between));
     EXPECT_EQ(host.UndoDepth(), 0u);
+}
+
+// A run of bare anchors rounds each coordinate to float as a single segment does, at the ends of the float
+// range too: FLT_MAX stays, anything beyond it (even by less than half a step) becomes the infinity of its sign.
+TEST(HostModel, AnchorRunsRoundAsSingleSegmentsDo) {
+    const double beyond = std::nextafter(static_cast<double>(FLT_MAX), 1e300);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double values[] = {0.1, -0.0, 1e-50, 3.4e38, FLT_MAX, beyond, 1e300, nan};
+    std::vector<HostPoint> anchors;
+    for (double h : values) {
+        for (double v : values) anchors.push_back({h, -v});
+    }
+    vkhost::PathSegments run;
+    run.StoreCorners(0, anchors.data(), anchors.size());
+    ASSERT_EQ(run.size(), anchors.size());
+    for (std::size_t i = 0; i < anchors.size(); ++i) {
+        const vkhost::PathSegments single{Corner(anchors[i].h, anchors[i].v)};
+        const PathSegment a = run[i], b = single[0];
+        for (const auto& [x, y] : {std::pair<double, double>{a.p.h, b.p.h}, {a.p.v, b.p.v}}) {
+            if (std::isnan(y)) {
+                EXPECT_TRUE(std::isnan(x)) << i;
+            } else {
+                EXPECT_EQ(0, std::memcmp(&x, &y, sizeof x)) << i << ": " << x << " against " << y;
+            }
+        }
+    }
+    EXPECT_EQ(run[5 * 8].p.h, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(run[4].p.v, -static_cast<double>(FLT_MAX));
 }
 
 // Segments are kept in single precision, corners as bare anchors, direction points and smooth flags only
