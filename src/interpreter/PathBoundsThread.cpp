@@ -33,12 +33,16 @@ constexpr std::size_t kBatchPaths = 1024;
 
 struct PathBoundsThread::Shared {
     CVkPath* paths[kBatches][kBatchPaths];
-    std::size_t counts[kBatches] = {};
+    std::size_t counts[kBatches] = {};  // of the batches handed over, set under the lock
 
-    // The builder fills batch `filling`; the others are free or handed over. Handed-over batches wait in
-    // `queue` (a ring of batch numbers) in order.
-    std::size_t filling = 0;
-    bool isFree[kBatches] = {};
+    // The builder fills batch `filling`, `fillingCount` paths so far: on a line of their own, which only the
+    // builder touches for every path. Were the count in `counts`, that line would go back and forth between
+    // the builder's processor and the worker's for every path, as the worker reads the count of its batch.
+    alignas(64) std::size_t filling = 0;
+    std::size_t fillingCount = 0;
+    // The other batches are free or handed over. Handed-over batches wait in `queue` (a ring of batch numbers)
+    // in order.
+    alignas(64) bool isFree[kBatches] = {};
     std::size_t queue[kBatches] = {};
     std::size_t queueHead = 0, queueSize = 0;
     std::size_t handedOver = 0;  // batches queued or being settled
@@ -53,7 +57,8 @@ struct PathBoundsThread::Shared {
     }
 
     void Settle(std::size_t batch) noexcept {
-        for (std::size_t i = 0; i < counts[batch]; ++i) SettlePath(*paths[batch][i]);
+        const std::size_t count = counts[batch];
+        for (std::size_t i = 0; i < count; ++i) SettlePath(*paths[batch][i]);
         counts[batch] = 0;
     }
 
@@ -76,9 +81,11 @@ struct PathBoundsThread::Shared {
 
     // Hands the batch being filled over and takes a free one; with none free, settles it here instead.
     void HandOver() noexcept {
-        if (counts[filling] == 0) return;
+        if (fillingCount == 0) return;
         {
             std::lock_guard<std::mutex> lock(mutex);
+            counts[filling] = fillingCount;
+            fillingCount = 0;
             std::size_t next = kBatches;
             for (std::size_t b = 0; b < kBatches; ++b) {
                 if (isFree[b]) {
@@ -132,8 +139,8 @@ void PathBoundsThread::Add(CVkPath& path) noexcept {
         return;
     }
     Shared& s = *shared_;
-    s.paths[s.filling][s.counts[s.filling]++] = &path;
-    if (s.counts[s.filling] == kBatchPaths) s.HandOver();
+    s.paths[s.filling][s.fillingCount++] = &path;
+    if (s.fillingCount == kBatchPaths) s.HandOver();
 }
 
 void PathBoundsThread::Drain() noexcept {
