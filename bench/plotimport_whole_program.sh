@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Whole-program benchmark: plotimport (process start to exit, `plotimport FILE -o OUT.svg`) against hp2xx
-# (`hp2xx -q -t -m svg`) on five generated plot files, each pair run side by side, then the interpreter,
+# (`hp2xx -q -t -m svg`) on six generated plot files, each pair run side by side, then the interpreter,
 # import and model benchmarks.
 #
 #   bench/plotimport_whole_program.sh [BUILD_DIR [RUNS]]
@@ -12,15 +12,16 @@
 # pairs or as PA after PD), 100 MB of the same, 10 MB of arcs and circles (AA, AR, CI, AT), 10 MB of
 # polyline-encoded runs of 50 points (PE, the first point a pen-up absolute move), and 10 MB of paths of two
 # points (a pen-up move and one pen-down move close by, as cut files made of dots and short strokes hold
-# them), which weighs the cost of a path rather than of a point. Every coordinate lies within 0..40000
-# plotter units.
+# them), which weighs the cost of a path rather than of a point, and 10 MB of runs of 33 points each after a
+# pen choice, which weighs the cost of short runs of moves between other commands. Every coordinate lies
+# within 0..40000 plotter units.
 #
 # Reported for each file: the median wall time of both programs, their ratio, plotimport's peak resident
 # memory (the largest of its runs) and that per input byte; for the 100 MB file also the slowest of the runs
 # against their median. Targets: plotimport at least 10 times as fast as hp2xx on every file; peak memory at
 # most 3 bytes per input byte plus 20 MB for the polyline files, 8 for PE, 20 for arcs and circles; the
-# slowest 100 MB run within 20 % of the median; the file of short paths is measured without a target. The
-# exit status is 1 when a target is missed.
+# slowest 100 MB run within 20 % of the median; the files of short paths and of short runs are measured
+# without a target. The exit status is 1 when a target is missed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -61,6 +62,10 @@ generate() {
           line = line sprintf("AT%d,%d,%d,%d;", cx + rad * cos(b), cy + rad * sin(b), cx + rad * cos(c), cy + rad * sin(c))
         }
         line = line "\n"
+      } else if (kind == "pens") {   # a pen choice before every run of 33 points: short runs of moves
+        line = sprintf("SP%d;PU;PA%d,%d;PD", 1 + r(3), r(40000), r(40000))
+        for (i = 1; i <= 33; i++) line = line sprintf(i > 1 ? ",%d,%d" : "%d,%d", r(40000), r(40000))
+        line = line ";\n"
       } else if (kind == "dots") {   # a pen-up move, then a pen-down move to a point near it: a path of two points
         x = r(40000); y = r(40000)
         line = sprintf("PU;PA%d,%d;PD;PA%d,%d;", x, y, x + r(60), y + r(60))
@@ -91,7 +96,7 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] :
 
 failed=0
 printf '%-14s %11s %10s %10s %7s %6s %8s %7s %7s %6s\n' file bytes plotimport hp2xx ratio speed peak_MB B/byte limit memory
-for entry in "polylines10 polylines 10 3" "polylines100 polylines 100 3" "arcs10 arcs 10 20" "pe10 pe 10 8" "dots10 dots 10 -"; do
+for entry in "polylines10 polylines 10 3" "polylines100 polylines 100 3" "arcs10 arcs 10 20" "pe10 pe 10 8" "dots10 dots 10 -" "pens10 pens 10 -"; do
   set -- $entry
   name=$1 kind=$2 megabytes=$3 perbyte=$4
   input=$work/$name.plt

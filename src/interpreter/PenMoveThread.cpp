@@ -5,6 +5,7 @@
 #include "interpreter/Commands.h"
 #include "interpreter/LibraryThreads.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if VK_LIBRARY_THREADS
@@ -45,9 +46,14 @@ constexpr std::size_t kMoveWords = 3;
 constexpr std::size_t kChunkWords = kMoveWords * 2048;  // 48 KiB
 constexpr std::size_t kChunks = 8;
 constexpr std::size_t kStageWords = kMoveWords * 128;
-// Pen moves in a row before they go to the mover: a file that mixes other commands in among a few moves
-// would spend more on handing the pen fields back and forth than the mover saves.
-constexpr unsigned kMovesBeforeMover = 32;
+// Pen moves in a row before they go to the mover, at first. Each turn of the mover costs a copy of the state
+// record and, at its end, a wait for the mover: about what the mover saves on a hundred moves. So after a
+// turn of fewer than kWorthwhileTurn moves, the moves in a row wanted before the next turn double (to at most
+// kMostMovesBeforeMover): a file that mixes other commands in among short runs of moves soon keeps them all
+// here, while one of long runs keeps the mover busy.
+constexpr std::uint64_t kMovesBeforeMover = 32;
+constexpr std::uint64_t kMostMovesBeforeMover = std::uint64_t{1} << 20;
+constexpr std::uint64_t kWorthwhileTurn = 256;
 
 struct MoveChunk {
     std::size_t used = 0;
@@ -124,22 +130,21 @@ bool PenMoveThread::Start() {
         mover_.reset();
         return false;
     }
+    movesBeforeMover_ = kMovesBeforeMover;
     scanner_.penMoves = this;
     return true;
 }
 
-bool PenMoveThread::Takes(PLTFirmState& st, bool penMove) {
+// A pen move once the mover's turn is due or has begun, or the command that ends the turn.
+bool PenMoveThread::TakeMoving(PLTFirmState& st, bool penMove) {
     // A move after an arc still waiting hands the arc over first, on the record that holds it; a move with more
     // than a point's parameters does not occur, and executes here should it.
     if (!penMove || st.arcReady != 0 || st.paramCount > 2) {
-        if (moving_) End();
-        movesInRow_ = 0;
+        End();
         return false;
     }
-    if (!moving_) {
-        if (++movesInRow_ < kMovesBeforeMover) return false;
-        Begin(st);
-    }
+    if (!moving_) Begin(st);
+    ++movesThisTurn_;
     Queue& q = *queue_;
     if (q.staged + kMoveWords > kStageWords) {
         FlushStage();
@@ -203,6 +208,8 @@ void PenMoveThread::End() {
     sinkReads_ = &scanner_;
     moving_ = false;
     movesInRow_ = 0;
+    if (movesThisTurn_ < kWorthwhileTurn) movesBeforeMover_ = std::min(2 * movesBeforeMover_, kMostMovesBeforeMover);
+    movesThisTurn_ = 0;
 }
 
 void PenMoveThread::Fail() {
@@ -219,9 +226,10 @@ struct PenMoveThread::Queue {};
 
 PenMoveThread::PenMoveThread(PLTFirmState& scanner, const PLTFirmState*& sinkReads)
     : scanner_(scanner), sinkReads_(sinkReads) {}
-PenMoveThread::~PenMoveThread() { (void)scanner_, (void)sinkReads_, (void)moving_, (void)movesInRow_; }
+PenMoveThread::~PenMoveThread() { (void)scanner_, (void)sinkReads_, (void)moving_, (void)movesInRow_, (void)movesBeforeMover_,
+                                   (void)movesThisTurn_; }
 bool PenMoveThread::Start() { return false; }
-bool PenMoveThread::Takes(PLTFirmState&, bool) { return false; }
+bool PenMoveThread::TakeMoving(PLTFirmState&, bool) { return false; }
 void PenMoveThread::Settle() {}
 void PenMoveThread::Begin(PLTFirmState&) {}
 void PenMoveThread::FlushStage() {}

@@ -43,7 +43,17 @@ public:
     // From ExecuteCommand on the scanner's record: true when the command (a pen move, `penMove`) went to the
     // mover, the parameter area emptied as its execution would; false when it is to execute here, the pen
     // fields being the scanner's again.
-    bool Takes(PLTFirmState& st, bool penMove);
+    bool Takes(PLTFirmState& st, bool penMove) {
+        // Inline while the moves stay here: most commands of a file of short runs of moves pass only this.
+        if (!moving_) {
+            if (!penMove || st.arcReady != 0 || st.paramCount > 2) {
+                movesInRow_ = 0;
+                return false;
+            }
+            if (++movesInRow_ < movesBeforeMover_) return false;
+        }
+        return TakeMoving(st, penMove);
+    }
     // Waits until the mover has executed everything queued, takes the pen fields back and unhooks the mover:
     // the scanner's record is the one record of the reading again. Throws what the mover threw.
     void Settle();
@@ -53,6 +63,7 @@ public:
     struct Queue;
 
 private:
+    bool TakeMoving(PLTFirmState& st, bool penMove);
     void Begin(PLTFirmState& st);
     void FlushStage();
     void Publish();
@@ -63,8 +74,10 @@ private:
     const PLTFirmState*& sinkReads_;
     std::unique_ptr<PLTFirmState> mover_;
     std::unique_ptr<Queue> queue_;
-    bool moving_ = false;    // the mover holds the pen fields
-    unsigned movesInRow_ = 0;  // pen moves executed here in a row
+    bool moving_ = false;  // the mover holds the pen fields
+    std::uint64_t movesInRow_ = 0;         // pen moves executed here in a row
+    std::uint64_t movesBeforeMover_ = 0;   // moves in a row wanted before the mover's next turn
+    std::uint64_t movesThisTurn_ = 0;      // moves queued for the mover since its turn began
     bool readAhead_ = false;
 };
 

@@ -51,10 +51,10 @@ std::string MixedPlot(int rounds) {
             for (int k = 0; k < 20; ++k) plot += PeNumber(k * 7 - 60) + PeNumber(65 - k * 5);
             plot += ";";
         }
-        if (r % 7 == 0) {
-            // A run of moves long enough for the reading thread's mover.
+        if (r % 20 == 0) {
+            // A run of moves long enough for the reading thread's mover to take it up every time.
             plot += "PA";
-            for (int k = 0; k < 40; ++k) plot += std::to_string(x + k) + "," + std::to_string(y - k) + (k < 39 ? "," : ";");
+            for (int k = 0; k < 300; ++k) plot += std::to_string(x + k) + "," + std::to_string(y - k) + (k < 299 ? "," : ";");
         }
     }
     return plot + "PU;";

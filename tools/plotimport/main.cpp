@@ -79,6 +79,10 @@ int main(int argc, char** argv) {
     // blocks then costs no unmapping, and the writer's buffers take their pages, already mapped, instead
     // of mapping fresh ones.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    // And the heap is never cut back at its top: whether freeing the VIF document left free memory at the top
+    // depended on where a few small blocks happened to lie, and when it did, the library handed tens of
+    // megabytes back only for the writer to map them again.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
 #endif
     const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
     if (parsed.action == ParsedCommandLine::Action::kHelp ||
