@@ -193,7 +193,7 @@ private:
     void Publish() {
         const std::uint64_t next = HandOver();
         ring_.meeting.WaitFor(ring_.readerSleeps,
-                      [&] { return ring_.stop.load() || next - ring_.released.load() < kRingChunks; });
+                              [&] { return ring_.stop.load() || next - ring_.released.load() < kRingChunks; });
         if (ring_.stop.load()) throw StopReading{};
         chunk_ = ring_.chunks[next % kRingChunks].get();
         chunk_->used = 0;
