@@ -4,14 +4,15 @@
 // executing the pen moves (PU, PD, PA, PR, PE's points, GP-GL's M and D): converting their points to plotter
 // units and recording the hand-overs. The two halves share no field: the scanner reads and writes the scanner
 // fields of the state record, a pen move reads its parameters and the conversion settings, and writes only the
-// pen position, the pen state and the last segment (CopyPenMoveFields). So once a run of pen moves has begun,
-// the scanner queues each pen move, with its parameters, for a mover thread, which executes it on a copy of the
-// state record in the same order. Any other command first waits until the mover has executed everything queued
-// and takes the pen fields back; it then executes on the scanner's record as always, and the pen moves after it
-// go to the mover again, on a fresh copy, once a run of them has begun.
+// pen position, the pen state and the last segment (CopyPenMoveFields). So once a run of pen moves has gone on
+// long enough, the scanner queues each pen move, with its parameters, for a mover thread, which executes it on a
+// copy of the state record in the same order. Any other command first waits until the mover has executed
+// everything queued and takes the pen fields back; it then executes on the scanner's record as always, and the
+// pen moves after it go to the mover again, on a fresh copy, once their run is long enough. How long that is
+// grows while the mover's turns stay short (PenMoveThread.cpp).
 //
-// The sink is called by whichever thread executes: it reads its pen fields from the record that `SinkReads`
-// points at, which follows the move between the threads. What the mover throws (the sink's refusal, or the
+// The sink is called by whichever thread executes: it reads its pen fields from the record that `sinkReads`
+// points at, which follows the moves between the threads. What the mover throws (the sink's refusal, or the
 // driver's stop) is thrown again on the scanner's thread at its next queued move or settling; the scanner has
 // then read ahead of the mover (see `ReadAhead`).
 #ifndef VK_INTERPRETER_PENMOVETHREAD_H
