@@ -32,15 +32,25 @@ public:
 
 constexpr std::size_t kTargetBytes = 10u << 20;
 
+// The generators' numbers: a linear congruential sequence from a seed of each generator's own, so that every
+// run makes the same file. next(range) is in 0..range-1; next() in the 0..40000 of the coordinates.
+class Numbers {
+public:
+    explicit Numbers(std::uint32_t seed) : seed_(seed) {}
+    int operator()(int range = 40000) {
+        seed_ = seed_ * 1103515245u + 12345u;
+        return static_cast<int>((seed_ >> 8) % static_cast<std::uint32_t>(range));
+    }
+
+private:
+    std::uint32_t seed_;
+};
+
 // Polylines of 50 points with integer coordinates: PU to the start, PD, then PA with the pairs.
 std::string MakeHpgl() {
     std::string out = "IN;SP1;";
     out.reserve(kTargetBytes + 4096);
-    std::uint32_t seed = 12345;
-    auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return static_cast<int>((seed >> 8) % 40000);
-    };
+    Numbers next(12345);
     while (out.size() < kTargetBytes) {
         out += "PU" + std::to_string(next()) + "," + std::to_string(next()) + ";PD;PA";
         for (int i = 0; i < 50; ++i) {
@@ -67,11 +77,7 @@ void AppendPolylineValue(std::string& out, int n) {
 std::string MakePolylineEncoded() {
     std::string out = "IN;SP1;";
     out.reserve(kTargetBytes + 4096);
-    std::uint32_t seed = 777;
-    auto next = [&seed](int range) {
-        seed = seed * 1103515245u + 12345u;
-        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
-    };
+    Numbers next(777);
     while (out.size() < kTargetBytes) {
         out += "PE<=";
         AppendPolylineValue(out, next(40000));
@@ -90,11 +96,7 @@ std::string MakePolylineEncoded() {
 std::string MakeArcs() {
     std::string out = "IN;SP1;";
     out.reserve(kTargetBytes + 4096);
-    std::uint32_t seed = 2024;
-    auto next = [&seed](int range) {
-        seed = seed * 1103515245u + 12345u;
-        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
-    };
+    Numbers next(2024);
     auto number = [](double v) { return std::to_string(static_cast<long>(std::lround(v))); };
     while (out.size() < kTargetBytes) {
         const int x = next(40000), y = next(40000);
@@ -125,11 +127,7 @@ std::string MakeArcs() {
 std::string MakeGpgl() {
     std::string out = "H\x03";
     out.reserve(kTargetBytes + 4096);
-    std::uint32_t seed = 54321;
-    auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return static_cast<int>((seed >> 8) % 40000);
-    };
+    Numbers next(54321);
     while (out.size() < kTargetBytes) {
         out += "M" + std::to_string(next()) + "," + std::to_string(next()) + "\x03" + "D";
         for (int i = 0; i < 50; ++i) {

@@ -137,9 +137,7 @@ bool PenMoveThread::Start() {
 
 // A pen move once the mover's turn is due or has begun, or the command that ends the turn.
 bool PenMoveThread::TakeMoving(PLTFirmState& st, bool penMove) {
-    // A move after an arc still waiting hands the arc over first, on the record that holds it; a move with more
-    // than a point's parameters does not occur, and executes here should it.
-    if (!penMove || st.arcReady != 0 || st.paramCount > 2) {
+    if (!Movable(st, penMove)) {
         End();
         return false;
     }

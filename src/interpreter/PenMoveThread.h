@@ -47,7 +47,7 @@ public:
     bool Takes(PLTFirmState& st, bool penMove) {
         // Inline while the moves stay here: most commands of a file of short runs of moves pass only this.
         if (!moving_) {
-            if (!penMove || st.arcReady != 0 || st.paramCount > 2) {
+            if (!Movable(st, penMove)) {
                 movesInRow_ = 0;
                 return false;
             }
@@ -64,6 +64,12 @@ public:
     struct Queue;
 
 private:
+    // Whether the command can go to the mover: a pen move, with no arc still waiting to be handed over (it goes
+    // first, from the record that holds it), and with at most a point's parameters (more do not occur; such a
+    // move would execute here).
+    static bool Movable(const PLTFirmState& st, bool penMove) {
+        return penMove && st.arcReady == 0 && st.paramCount <= 2;
+    }
     bool TakeMoving(PLTFirmState& st, bool penMove);
     void Begin(PLTFirmState& st);
     void FlushStage();

@@ -79,10 +79,10 @@ inline bool ToHostPointsInside(const VKPOINT* in, std::size_t count, vkhost::Hos
     }
     return _mm_movemask_pd(ok) == 3;
 #else
+    // Here a coordinate beyond the float range converts to an infinity and a NaN stays one: neither lies
+    // strictly inside any canvas, so the canvas test covers them.
     bool ok = true;
     for (std::size_t i = 0; i < count; ++i) {
-        const double x = in[i].x / kMillimetresPerPoint, y = in[i].y / kMillimetresPerPoint;
-        ok = ok && std::fabs(x) <= FLT_MAX && std::fabs(y) <= FLT_MAX;
         out[i] = ToHostPoint(in[i]);
         const double h = out[i].h, v = out[i].v;
         ok = ok && canvas.left < h && h < canvas.right && canvas.bottom < v && v < canvas.top;
