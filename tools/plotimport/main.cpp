@@ -34,8 +34,10 @@ constexpr int kExitImported = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-// Storage blocks of the host kept mapped ahead of the drawing: a megabyte each.
-constexpr std::size_t kStorageBlocksAhead = 1;
+// Storage blocks of the host kept mapped ahead of the drawing: a megabyte each. The arcs file's drawing fills
+// one every two milliseconds or so, while the same thread also maps the heap; with a single block in reserve
+// the drawing often found it empty and mapped the block itself (4 % of its time; 162.6 to 145.6 ms with three).
+constexpr std::size_t kStorageBlocksAhead = 3;
 // From this size of input on, the output is written out to disk behind the writing.
 constexpr std::uint64_t kEarlyWriteBackInput = std::uint64_t{1} << 20;
 // Threads that hand the memory back at the end: eight took half the time of one.
