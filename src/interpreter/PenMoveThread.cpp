@@ -9,10 +9,7 @@
 #include <cstring>
 
 #if VK_LIBRARY_THREADS
-#include "foundation/StreamingStores.h"
-#include "interpreter/SpinThenSleep.h"
-
-#include <atomic>
+#include "interpreter/ChunkRing.h"
 #endif
 
 namespace vk {
@@ -56,29 +53,21 @@ constexpr std::uint64_t kMostMovesBeforeMover = std::uint64_t{1} << 20;
 constexpr std::uint64_t kWorthwhileTurn = 256;
 
 struct MoveChunk {
+    static constexpr std::size_t kWords = kChunkWords;
     std::size_t used = 0;
-    alignas(64) std::uint64_t words[kChunkWords];  // lines of their own: they are written past the caches
+    alignas(64) std::uint64_t words[kWords];  // lines of their own: they are written past the caches
+
+    void Clear() { used = 0; }
 };
 
 }  // namespace
 
-// Chunk `published` (modulo the ring) is the one the scanner fills; the mover executes chunk `executed`.
+// The scanner fills the ring and the mover executes it; the mover abandons it when it throws, the scanner
+// closes it when the mover is no longer wanted.
 struct PenMoveThread::Queue {
-    std::unique_ptr<MoveChunk> chunks[kChunks];
-    std::atomic<std::uint64_t> published{0};  // chunks handed to the mover
-    std::atomic<std::uint64_t> executed{0};   // chunks the mover has executed
-    std::atomic<bool> quit{false};            // the mover is to stop
-    std::atomic<bool> failed{false};          // the mover threw `error` and stopped
-    std::atomic<bool> scannerSleeps{false}, moverSleeps{false};
-    SpinThenSleep meeting;
-    std::exception_ptr error;
+    ChunkRing<MoveChunk, kChunks, kStageWords> moves;
+    std::exception_ptr error;  // what the mover threw, written before it abandons the ring
     std::thread thread;
-
-    // The scanner's side: moves are written into a stage in the first-level cache and streamed into the chunk
-    // a few kilobytes at a time, as the reading thread's recorder does.
-    MoveChunk* filling = nullptr;
-    alignas(64) std::uint64_t stage[kStageWords];
-    std::size_t staged = 0;
 };
 
 PenMoveThread::PenMoveThread(PLTFirmState& scanner, const PLTFirmState*& sinkReads)
@@ -87,8 +76,7 @@ PenMoveThread::PenMoveThread(PLTFirmState& scanner, const PLTFirmState*& sinkRea
 PenMoveThread::~PenMoveThread() {
     scanner_.penMoves = nullptr;
     if (queue_ == nullptr || !queue_->thread.joinable()) return;
-    queue_->quit.store(true);
-    queue_->meeting.Wake(queue_->moverSleeps);
+    queue_->moves.Close();
     queue_->thread.join();
 }
 
@@ -96,32 +84,24 @@ bool PenMoveThread::Start() {
     try {
         mover_.reset(new PLTFirmState(scanner_));
         queue_.reset(new Queue);
-        for (auto& chunk : queue_->chunks) chunk.reset(new MoveChunk);
-        queue_->filling = queue_->chunks[0].get();
         queue_->thread = std::thread([this] {
             Queue& q = *queue_;
             PLTFirmState& m = *mover_;
-            std::uint64_t next = 0;
             try {
-                for (;;) {
-                    q.meeting.WaitFor(q.moverSleeps, [&] { return q.quit.load() || q.published.load() > next; });
-                    if (q.quit.load()) return;
-                    const MoveChunk& chunk = *q.chunks[next % kChunks];
-                    for (std::size_t i = 0; i < chunk.used; i += kMoveWords) {
-                        const std::uint64_t head = chunk.words[i];
+                while (const MoveChunk* chunk = q.moves.Next()) {
+                    for (std::size_t i = 0; i < chunk->used; i += kMoveWords) {
+                        const std::uint64_t head = chunk->words[i];
                         m.command = static_cast<std::int16_t>(static_cast<std::uint16_t>(head));
                         m.paramCount = static_cast<std::int16_t>(static_cast<std::uint16_t>(head >> 16));
-                        std::memcpy(m.params, chunk.words + i + 1, 2 * sizeof(std::uint64_t));
+                        std::memcpy(m.params, chunk->words + i + 1, 2 * sizeof(std::uint64_t));
                         m.ready = 1;
                         ExecuteCommand(m);
                     }
-                    q.executed.store(++next);
-                    q.meeting.Wake(q.scannerSleeps);
+                    q.moves.Release();
                 }
             } catch (...) {
                 q.error = std::current_exception();
-                q.failed.store(true);
-                q.meeting.Wake(q.scannerSleeps);
+                q.moves.Abandon();
             }
         });
     } catch (...) {
@@ -143,15 +123,12 @@ bool PenMoveThread::TakeMoving(PLTFirmState& st, bool penMove) {
     }
     if (!moving_) Begin(st);
     ++movesThisTurn_;
-    Queue& q = *queue_;
-    if (q.staged + kMoveWords > kStageWords) {
-        FlushStage();
-        if (q.failed.load()) Fail();
-    }
-    std::uint64_t* w = q.stage + q.staged;
+    ChunkRing<MoveChunk, kChunks, kStageWords>& moves = queue_->moves;
+    // A failure of the mover shows when the stage is next streamed into the ring.
+    std::uint64_t* w = moves.Room(kMoveWords);
+    if (w == nullptr) Fail();
     w[0] = static_cast<std::uint16_t>(st.command) | std::uint64_t{static_cast<std::uint16_t>(st.paramCount)} << 16;
     std::memcpy(w + 1, st.params, 2 * sizeof(std::uint64_t));
-    q.staged += kMoveWords;
     // What ExecuteCommand leaves behind for the scanner.
     st.paramCount = 0;
     st.ready = 0;
@@ -174,34 +151,10 @@ void PenMoveThread::Begin(PLTFirmState& st) {
     moving_ = true;
 }
 
-// Moves the staged moves into the chunk, handing the chunk over first when they do not fit.
-void PenMoveThread::FlushStage() {
-    Queue& q = *queue_;
-    if (q.filling->used + q.staged > kChunkWords) Publish();
-    StreamWords(q.filling->words + q.filling->used, q.stage, q.staged);
-    q.filling->used += q.staged;
-    q.staged = 0;
-}
-
-// Hands the chunk being filled over and takes the next room of the ring, waiting while the mover executes.
-void PenMoveThread::Publish() {
-    Queue& q = *queue_;
-    StreamFence();
-    const std::uint64_t published = q.published.fetch_add(1) + 1;
-    q.meeting.Wake(q.moverSleeps);
-    q.meeting.WaitFor(q.scannerSleeps, [&] { return q.failed.load() || published - q.executed.load() < kChunks; });
-    if (q.failed.load()) Fail();
-    q.filling = q.chunks[published % kChunks].get();
-    q.filling->used = 0;
-}
-
 void PenMoveThread::End() {
-    Queue& q = *queue_;
-    FlushStage();
-    if (q.filling->used != 0) Publish();
-    const std::uint64_t published = q.published.load();
-    q.meeting.WaitFor(q.scannerSleeps, [&] { return q.failed.load() || q.executed.load() == published; });
-    if (q.failed.load()) Fail();
+    ChunkRing<MoveChunk, kChunks, kStageWords>& moves = queue_->moves;
+    // Everything queued is handed over and executed before the pen fields come back.
+    if (!moves.Flush() || (moves.Filling().used != 0 && !moves.Publish()) || !moves.Drain()) Fail();
     CopyPenMoveFields(*mover_, scanner_);
     sinkReads_ = &scanner_;
     moving_ = false;
@@ -230,8 +183,6 @@ bool PenMoveThread::Start() { return false; }
 bool PenMoveThread::TakeMoving(PLTFirmState&, bool) { return false; }
 void PenMoveThread::Settle() {}
 void PenMoveThread::Begin(PLTFirmState&) {}
-void PenMoveThread::FlushStage() {}
-void PenMoveThread::Publish() {}
 void PenMoveThread::End() {}
 void PenMoveThread::Fail() {}
 

@@ -13,8 +13,9 @@
 //
 // The sink is called by whichever thread executes: it reads its pen fields from the record that `sinkReads`
 // points at, which follows the moves between the threads. What the mover throws (the sink's refusal, or the
-// driver's stop) is thrown again on the scanner's thread at its next queued move or settling; the scanner has
-// then read ahead of the mover (see `ReadAhead`).
+// driver's stop) is thrown again on the scanner's thread when it next streams its queued moves into the ring
+// (every 128 moves) or settles; the scanner has then read ahead of the mover (see `ReadAhead`). The queue is a
+// ChunkRing, as the reading thread's hand-overs are.
 #ifndef VK_INTERPRETER_PENMOVETHREAD_H
 #define VK_INTERPRETER_PENMOVETHREAD_H
 
@@ -72,8 +73,6 @@ private:
     }
     bool TakeMoving(PLTFirmState& st, bool penMove);
     void Begin(PLTFirmState& st);
-    void FlushStage();
-    void Publish();
     void End();
     void Fail();
 

@@ -3,7 +3,6 @@
 #include "interpreter/ReadingThread.h"
 
 #include "foundation/Guard.h"
-#include "foundation/StreamingStores.h"
 #include "interpreter/ImportLimits.h"
 #include "interpreter/Interpreter.h"
 #include "interpreter/LibraryThreads.h"
@@ -12,7 +11,7 @@
 #include <atomic>
 
 #if VK_LIBRARY_THREADS
-#include "interpreter/SpinThenSleep.h"
+#include "interpreter/ChunkRing.h"
 #endif
 
 namespace vk {
@@ -46,6 +45,7 @@ void ReadToEnd(PLTFirmState& st, std::FILE* stream, unsigned char* buffer, std::
 namespace {
 
 constexpr std::size_t kRingChunks = 8;
+constexpr std::size_t kStageWords = 512;
 
 // Ends the reading thread's run early: the allowance ran out, or the driver's thread wants no more.
 struct StopReading {};
@@ -94,15 +94,10 @@ std::uint64_t Header(std::uint64_t kind, int prevPenDown, int newComponent, std:
 
 }  // namespace
 
-// The ring: the reading thread fills chunk `published` (modulo the ring) while the driver's thread plays chunk
-// `released`.
+// The ring the reading thread fills while the driver's thread plays it; the driver abandons it when it wants
+// no more.
 struct ReadingThread::Ring {
-    std::unique_ptr<HandOverChunk> chunks[kRingChunks];
-    std::atomic<std::uint64_t> published{0};  // chunks handed to the driver's thread
-    std::atomic<std::uint64_t> released{0};   // chunks the driver's thread has played
-    std::atomic<bool> stop{false};            // the driver's thread wants no more
-    std::atomic<bool> readerSleeps{false}, driverSleeps{false};
-    SpinThenSleep meeting;
+    ChunkRing<HandOverChunk, kRingChunks, kStageWords> chunks;
     std::exception_ptr error;  // what the reading threw
     bool refusedAhead = false;  // the allowance ran out on the mover, the scanner having read past it
     std::thread thread;
@@ -115,7 +110,7 @@ namespace {
 class Recorder final : public PlotSink {
 public:
     Recorder(ReadingThread::Ring& ring, const PLTFirmState& st, std::int64_t allowance)
-        : ring_(ring), st_(&st), remaining_(allowance), chunk_(ring.chunks[0].get()) {}
+        : ring_(ring.chunks), st_(&st), remaining_(allowance) {}
 
     // The record whose pen fields the hand-overs carry: the one on which the moves execute.
     const PLTFirmState*& PenFieldsOf() { return st_; }
@@ -160,9 +155,9 @@ public:
 
     // Hands the chunk being filled over as the last one.
     void Finish(HandOverChunk::End end) {
-        Flush();
-        chunk_->end = end;
-        HandOver();
+        if (!ring_.Flush()) throw StopReading{};
+        ring_.Filling().end = end;
+        ring_.HandOver();
     }
 
 private:
@@ -174,56 +169,16 @@ private:
         --remaining_;
     }
 
+    // Room in the ring's stage; the driver's thread wanting no more ends the reading.
     std::uint64_t* Room(std::size_t words) {
-        if (staged_ + words > kStageWords) Flush();
-        std::uint64_t* w = stage_ + staged_;
-        staged_ += words;
+        std::uint64_t* w = ring_.Room(words);
+        if (w == nullptr) throw StopReading{};
         return w;
     }
 
-    // Moves the staged records into the ring, handing the chunk over first when they do not fit.
-    void Flush() {
-        if (chunk_->used + staged_ > HandOverChunk::kWords) Publish();
-        StreamWords(chunk_->words + chunk_->used, stage_, staged_);
-        chunk_->used += staged_;
-        staged_ = 0;
-    }
-
-    // Hands the full chunk over and takes the next room of the ring, waiting while the driver's thread plays.
-    void Publish() {
-        const std::uint64_t next = HandOver();
-        ring_.meeting.WaitFor(ring_.readerSleeps,
-                              [&] { return ring_.stop.load() || next - ring_.released.load() < kRingChunks; });
-        if (ring_.stop.load()) throw StopReading{};
-        chunk_ = ring_.chunks[next % kRingChunks].get();
-        chunk_->used = 0;
-        chunk_->end = HandOverChunk::End::kMore;
-    }
-
-    // Hands the chunk being filled to the driver's thread, its streamed records ordered before; the number of
-    // chunks handed over.
-    std::uint64_t HandOver() {
-        StreamFence();
-        const std::uint64_t published = ring_.published.fetch_add(1) + 1;
-        ring_.meeting.Wake(ring_.driverSleeps);
-        return published;
-    }
-
-    // Records are written into a small staging area, which stays in the first-level cache, and streamed into
-    // the ring a few kilobytes at a time past the caches. The driver's thread reads the ring on another
-    // processor: written through the caches, every line would move from this processor's cache to the
-    // other's and back on each turn of the ring, which made the reading three times slower on a file of
-    // polyline-encoded points. Streamed whole lines go to memory once. Each record is written straight
-    // into the stage (not streamed one by one either: partly filled lines streamed between the interpreter's
-    // own stores slowed it as much).
-    static constexpr std::size_t kStageWords = 512;
-    alignas(64) std::uint64_t stage_[kStageWords];
-    std::size_t staged_ = 0;
-
-    ReadingThread::Ring& ring_;
+    ChunkRing<HandOverChunk, kRingChunks, kStageWords>& ring_;
     const PLTFirmState* st_;
     std::int64_t remaining_;
-    HandOverChunk* chunk_;
     bool refused_ = false;
 };
 
@@ -253,7 +208,6 @@ bool ReadingThread::Start() {
     try {
         initial_.reset(new PLTFirmState(st_));
         ring_.reset(new Ring);
-        for (auto& chunk : ring_->chunks) chunk.reset(new HandOverChunk);
         ring_->thread = std::thread([this] {
             Ring& ring = *ring_;
             Recorder recorder(ring, st_, plan_.allowance);
@@ -290,24 +244,15 @@ bool ReadingThread::Start() {
     return true;
 }
 
-const HandOverChunk& ReadingThread::Next() {
-    Ring& ring = *ring_;
-    const std::uint64_t next = ring.released.load();
-    ring.meeting.WaitFor(ring.driverSleeps, [&] { return ring.published.load() > next; });
-    return *ring.chunks[next % kRingChunks];
-}
+// The reading thread never closes the ring: it always hands a last chunk over, unless the driver's thread
+// stopped waiting for it.
+const HandOverChunk& ReadingThread::Next() { return *ring_->chunks.Next(); }
 
-void ReadingThread::Release() {
-    Ring& ring = *ring_;
-    ring.released.fetch_add(1);
-    ring.meeting.Wake(ring.readerSleeps);
-}
+void ReadingThread::Release() { ring_->chunks.Release(); }
 
 void ReadingThread::Join() {
-    Ring& ring = *ring_;
-    ring.stop.store(true);
-    ring.meeting.Wake(ring.readerSleeps);
-    if (ring.thread.joinable()) ring.thread.join();
+    ring_->chunks.Abandon();
+    if (ring_->thread.joinable()) ring_->thread.join();
 }
 
 void ReadingThread::Finish(HandOverChunk::End end, bool& refused) {

@@ -77,6 +77,11 @@ struct HandOverChunk {
     std::size_t used = 0;
     End end = End::kMore;
     alignas(64) std::uint64_t words[kWords];  // lines of their own: they are written past the caches
+
+    void Clear() {
+        used = 0;
+        end = End::kMore;
+    }
 };
 
 // The reading thread and its ring, for the driver's thread that plays the chunks.
