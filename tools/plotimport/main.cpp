@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
     const ModuleFile module(ModulePath());
     ImportSession session(module);
     struct stat input {};
-    // Besides the heap, the thread keeps one of the host's storage blocks mapped ahead of the drawing.
+    // Besides the heap, the thread keeps a few of the host's storage blocks mapped ahead of the drawing.
     HeapPrefault prefault(stat(request.input.c_str(), &input) == 0 ? static_cast<std::uint64_t>(input.st_size) : 0,
                           [] { return vkhost::MapStorageBlockAhead(kStorageBlocksAhead); });
     const ImportOutcome outcome = session.Run(request);
