@@ -71,7 +71,7 @@ void SetSettingPreferences(vkhost::Host& host, const PlotterSettings& settings) 
 ImportSession::ImportSession(const ImportModule& module) : module_(module) {}
 ImportSession::~ImportSession() = default;
 
-ImportOutcome ImportSession::Run(const ImportRequest& request) {
+ImportOutcome ImportSession::Run(const ImportRequest& request, const std::function<void()>& beforeCommand) {
     ImportOutcome outcome;
     DeliveryPath delivery(request.input);
     try {
@@ -93,6 +93,7 @@ ImportOutcome ImportSession::Run(const ImportRequest& request) {
             outcome.message = "the import module failed to start (host code " + FourCharText(code) + ")";
             return outcome;
         }
+        if (beforeCommand) beforeCommand();
         const int answer = host.SendMenu(kImportMenuKey);
         outcome.report = module_.LastReport(module);
         host.Shutdown(module);

@@ -5,6 +5,7 @@
 #ifndef PLOTIMPORT_IMPORTSESSION_H
 #define PLOTIMPORT_IMPORTSESSION_H
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,7 +77,9 @@ public:
     ImportSession(const ImportSession&) = delete;
     ImportSession& operator=(const ImportSession&) = delete;
 
-    ImportOutcome Run(const ImportRequest& request);
+    // `beforeCommand`, when given, runs once the module has started, just before its import command: work
+    // beside the import starts there rather than before, where it would delay loading the module.
+    ImportOutcome Run(const ImportRequest& request, const std::function<void()>& beforeCommand = {});
     // The host document's art after a successful run; it lives as long as the session.
     const Drawing& HostArt() const { return art_ ? static_cast<const Drawing&>(*art_) : nothing_; }
 

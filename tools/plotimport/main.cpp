@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "Batch.h"
@@ -128,13 +129,18 @@ int main(int argc, char** argv) {
     const ModuleFile module(ModulePath());
     ImportSession session(module);
     struct stat input {};
-    // Besides the heap, the thread keeps a few of the host's storage blocks mapped ahead of the drawing.
-    HeapPrefault prefault(stat(request.input.c_str(), &input) == 0 ? static_cast<std::uint64_t>(input.st_size) : 0,
-                          [] { return vkhost::MapStorageBlockAhead(kStorageBlocksAhead); });
-    const ImportOutcome outcome = session.Run(request);
+    const std::uint64_t inputBytes =
+        stat(request.input.c_str(), &input) == 0 ? static_cast<std::uint64_t>(input.st_size) : 0;
+    // Besides the heap, the thread keeps a few of the host's storage blocks mapped ahead of the drawing. It
+    // starts once the module is loaded: its mapping calls hold the process's memory map, for which each mapping
+    // of the module's loading waited (10 MB of polylines: the loading from 2.0 to 0.3 ms).
+    std::optional<HeapPrefault> prefault;
+    const ImportOutcome outcome = session.Run(request, [&] {
+        prefault.emplace(inputBytes, [] { return vkhost::MapStorageBlockAhead(kStorageBlocksAhead); });
+    });
     // The import and the drawing are done; the writer's threads need the processors, and the blocks still in
     // reserve would only add to the writer's peak.
-    prefault.Stop();
+    if (prefault) prefault->Stop();
     vkhost::ReleaseStorageReserve();
     const VKIMPORTREPORT* report = outcome.report ? &*outcome.report : nullptr;
     if (!outcome.ok) {
