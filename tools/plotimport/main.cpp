@@ -132,8 +132,9 @@ int main(int argc, char** argv) {
     const std::uint64_t inputBytes =
         stat(request.input.c_str(), &input) == 0 ? static_cast<std::uint64_t>(input.st_size) : 0;
     // Besides the heap, the thread keeps a few of the host's storage blocks mapped ahead of the drawing. It
-    // starts once the module is loaded: its mapping calls hold the process's memory map, for which each mapping
-    // of the module's loading waited (10 MB of polylines: the loading from 2.0 to 0.3 ms).
+    // starts once the module has started, just before the import command: its mapping calls hold the process's
+    // memory map, for which each mapping of the module's loading waited (10 MB of polylines: the loading from
+    // about 2 ms to 0.3-0.5 ms).
     std::optional<HeapPrefault> prefault;
     const ImportOutcome outcome = session.Run(request, [&] {
         prefault.emplace(inputBytes, [] { return vkhost::MapStorageBlockAhead(kStorageBlocksAhead); });
