@@ -447,15 +447,17 @@ void ExecuteCommand(PLTFirmState& st) {
     const bool known = st.command >= 0 && st.command < kCommandCodes;
     const std::size_t code = known ? static_cast<std::size_t>(st.command) : 0;
     const bool penMove = known && kPenMoves[code];
-    if (st.penMoves != nullptr && st.penMoves->Takes(st, penMove)) return;
-    if (st.arcReady) HandOverArc(st);
-    if (!penMove) st.lastEndValid = 0;
-    st.inPenMove = penMove ? 1 : 0;
-    if (known) {
-        Handler handler = kHandlers[code];
-        if (handler != nullptr) handler(st);
+    // A pen move the mover takes executes there, on the mover's record; the parameter area is emptied alike.
+    if (st.penMoves == nullptr || !st.penMoves->Takes(st, penMove)) {
+        if (st.arcReady) HandOverArc(st);
+        if (!penMove) st.lastEndValid = 0;
+        st.inPenMove = penMove ? 1 : 0;
+        if (known) {
+            Handler handler = kHandlers[code];
+            if (handler != nullptr) handler(st);
+        }
+        st.inPenMove = 0;
     }
-    st.inPenMove = 0;
     st.paramCount = 0;
     st.ready = 0;
     st.paramCursor = st.params;

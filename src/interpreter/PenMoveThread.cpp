@@ -129,10 +129,6 @@ bool PenMoveThread::TakeMoving(PLTFirmState& st, bool penMove) {
     if (w == nullptr) Fail();
     w[0] = static_cast<std::uint16_t>(st.command) | std::uint64_t{static_cast<std::uint16_t>(st.paramCount)} << 16;
     std::memcpy(w + 1, st.params, 2 * sizeof(std::uint64_t));
-    // What ExecuteCommand leaves behind for the scanner.
-    st.paramCount = 0;
-    st.ready = 0;
-    st.paramCursor = st.params;
     return true;
 }
 

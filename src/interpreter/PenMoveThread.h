@@ -43,8 +43,8 @@ public:
     // Starts the mover and hooks it into the scanner's record; false, with nothing changed, when it cannot.
     bool Start();
     // From ExecuteCommand on the scanner's record: true when the command (a pen move, `penMove`) went to the
-    // mover, the parameter area emptied as its execution would; false when it is to execute here, the pen
-    // fields being the scanner's again.
+    // mover with its parameters, which ExecuteCommand then empties from the area as after any execution; false
+    // when it is to execute here, the pen fields being the scanner's again.
     bool Takes(PLTFirmState& st, bool penMove) {
         // Inline while the moves stay here: most commands of a file of short runs of moves pass only this.
         if (!moving_) {

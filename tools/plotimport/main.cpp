@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
     if (report != nullptr && !o.quiet) PrintWarnings(*report);
 
     // A large drawing makes an output of many megabytes: it is written out to disk while it is written.
-    if (static_cast<std::uint64_t>(input.st_size) >= kEarlyWriteBackInput) output.WriteBackEarly();
+    if (inputBytes >= kEarlyWriteBackInput) output.WriteBackEarly();
     SvgOptions svg;
     svg.flavour = o.svgFlavour;
     const bool written = o.format == OutputFormat::kJson ? WriteJson(outcome.document, report, output.Stream())
