@@ -788,10 +788,25 @@ void FeedByte(PLTFirmState& st, unsigned char byte) {
     if (st.arcReady) HandOverArc(st);
 }
 
+namespace {
+
+// A state field read on its own. Compilers merge the tests of neighbouring fields into one wide load, and a
+// wide load right after the narrow store of one of those fields (the byte before changed the state) cannot
+// take its value from the store: it waits until the store has reached the cache, on every byte after a change.
+inline int FieldAlone(const std::int16_t& field) {
+    int value = field;
+#if defined(__GNUC__)
+    __asm__("" : "+r"(value));
+#endif
+    return value;
+}
+
+}  // namespace
+
 void FeedBytes(PLTFirmState& st, const unsigned char* bytes, std::size_t size) {
     if (st.dialect == 0) {
         for (std::size_t i = 0; i < size; ++i) {
-            if (st.scanState == 1 && st.escState == 0) {
+            if (FieldAlone(st.scanState) == 1 && st.escState == 0) {
                 if (st.paramType <= kParamReal) {
                     if (AtNumberStart(st)) {
                         i = ReadNumberRun<true>(st, bytes, i, size);
