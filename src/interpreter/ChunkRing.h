@@ -49,7 +49,7 @@ public:
 
     // Room for `words` more words of records in the stage; null when the consumer has abandoned the ring.
     std::uint64_t* Room(std::size_t words) {
-        if (staged_ + words > kStageWords && !Flush()) return nullptr;
+        if (staged_ + words > kStageWords) return RoomAfterFlush(words);
         std::uint64_t* w = stage_ + staged_;
         staged_ += words;
         return w;
@@ -118,6 +118,18 @@ public:
     }
 
 private:
+    // Room's streaming and hand-over, out of line: inlined, it made every caller save and restore registers
+    // for each record.
+#if defined(__GNUC__)
+    __attribute__((noinline))
+#endif
+    std::uint64_t* RoomAfterFlush(std::size_t words) {
+        if (!Flush()) return nullptr;
+        std::uint64_t* w = stage_ + staged_;
+        staged_ += words;
+        return w;
+    }
+
     std::unique_ptr<Chunk> chunks_[kChunks];
     // Every operation on these is sequentially consistent: SpinThenSleep relies on it, and so do the consumer's
     // failure and what it leaves beside it.

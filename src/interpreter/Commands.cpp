@@ -463,6 +463,23 @@ void ExecuteCommand(PLTFirmState& st) {
     st.paramCursor = st.params;
 }
 
+void ExecutePolylinePoint(PLTFirmState& st, int code, double x, double y) {
+    if (st.arcReady) HandOverArc(st);
+    st.inPenMove = 1;
+    SetPen(st, code == 78 || code == 80 ? 1 : 0);
+    if (code == 77 || code == 80) {
+        st.relative = 1;
+        DrawTo(st, st.curX + x, st.curY + y);
+    } else {
+        st.relative = 0;
+        DrawTo(st, x, y);
+    }
+    st.inPenMove = 0;
+    st.paramCount = 0;
+    st.ready = 0;
+    st.paramCursor = st.params;
+}
+
 void Initialise(PLTFirmState& st) {
     SetPen(st, 0);
     st.relative = 0;

@@ -16,6 +16,14 @@ namespace vk {
 // queued for the mover instead (PenMoveThread.h).
 void ExecuteCommand(PLTFirmState& state);
 
+// PE's points: 77 pen up and relative, 78 pen down and absolute, 79 pen up and absolute, 80 pen down and
+// relative.
+constexpr bool IsPolylinePoint(int code) { return code >= 77 && code <= 80; }
+
+// Executes a PE point with its two parameters as ExecuteCommand does on a record without a mover (the mover's
+// own), without the general dispatch: on a file of PE the mover executes nearly every command here.
+void ExecutePolylinePoint(PLTFirmState& state, int code, double x, double y);
+
 // IN: pen up, absolute moves, rotation off, P1 and P2 on the hard-clip area, the defaults of DF, no error.
 void Initialise(PLTFirmState& state);
 

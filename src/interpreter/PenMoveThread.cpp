@@ -91,8 +91,17 @@ bool PenMoveThread::Start() {
                 while (const MoveChunk* chunk = q.moves.Next()) {
                     for (std::size_t i = 0; i < chunk->used; i += kMoveWords) {
                         const std::uint64_t head = chunk->words[i];
-                        m.command = static_cast<std::int16_t>(static_cast<std::uint16_t>(head));
-                        m.paramCount = static_cast<std::int16_t>(static_cast<std::uint16_t>(head >> 16));
+                        const auto code = static_cast<std::int16_t>(static_cast<std::uint16_t>(head));
+                        const auto count = static_cast<std::int16_t>(static_cast<std::uint16_t>(head >> 16));
+                        m.command = code;
+                        if (count == 2 && IsPolylinePoint(code)) {
+                            double x, y;
+                            std::memcpy(&x, chunk->words + i + 1, sizeof x);
+                            std::memcpy(&y, chunk->words + i + 2, sizeof y);
+                            ExecutePolylinePoint(m, code, x, y);
+                            continue;
+                        }
+                        m.paramCount = count;
                         std::memcpy(m.params, chunk->words + i + 1, 2 * sizeof(std::uint64_t));
                         m.ready = 1;
                         ExecuteCommand(m);
@@ -130,6 +139,15 @@ bool PenMoveThread::TakeMoving(PLTFirmState& st, bool penMove) {
     w[0] = static_cast<std::uint16_t>(st.command) | std::uint64_t{static_cast<std::uint16_t>(st.paramCount)} << 16;
     std::memcpy(w + 1, st.params, 2 * sizeof(std::uint64_t));
     return true;
+}
+
+void PenMoveThread::QueuePoint(int code, double x, double y) {
+    ++movesThisTurn_;
+    std::uint64_t* w = queue_->moves.Room(kMoveWords);
+    if (w == nullptr) Fail();
+    w[0] = static_cast<std::uint16_t>(code) | std::uint64_t{2} << 16;
+    std::memcpy(w + 1, &x, sizeof x);
+    std::memcpy(w + 2, &y, sizeof y);
 }
 
 void PenMoveThread::Settle() {
@@ -177,6 +195,7 @@ PenMoveThread::~PenMoveThread() { (void)scanner_, (void)sinkReads_, (void)moving
                                    (void)movesThisTurn_; }
 bool PenMoveThread::Start() { return false; }
 bool PenMoveThread::TakeMoving(PLTFirmState&, bool) { return false; }
+void PenMoveThread::QueuePoint(int, double, double) {}
 void PenMoveThread::Settle() {}
 void PenMoveThread::Begin(PLTFirmState&) {}
 void PenMoveThread::End() {}

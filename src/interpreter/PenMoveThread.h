@@ -56,6 +56,15 @@ public:
         }
         return TakeMoving(st, penMove);
     }
+    // From the PE reader, for a point it completed (`code`, with its parameters x and y): true when the point
+    // went to the mover as Takes would have sent it, the reader then emptying the parameter area as
+    // ExecuteCommand does; false when the point is to go through ExecuteCommand (no turn of the mover under
+    // way, or an arc waiting). The reader's points skip the parameter area and the general dispatch.
+    bool TakesPoint(const PLTFirmState& st, int code, double x, double y) {
+        if (!moving_ || st.arcReady != 0) return false;
+        QueuePoint(code, x, y);
+        return true;
+    }
     // Waits until the mover has executed everything queued, takes the pen fields back and unhooks the mover:
     // the scanner's record is the one record of the reading again. Throws what the mover threw.
     void Settle();
@@ -72,6 +81,7 @@ private:
         return penMove && st.arcReady == 0 && st.paramCount <= 2;
     }
     bool TakeMoving(PLTFirmState& st, bool penMove);
+    void QueuePoint(int code, double x, double y);
     void Begin(PLTFirmState& st);
     void End();
     void Fail();

@@ -6,6 +6,7 @@
 // point (=) and the fraction bits (>).
 #include "interpreter/Commands.h"
 #include "interpreter/Interpreter.h"
+#include "interpreter/PenMoveThread.h"
 #include "interpreter/Scanner.h"
 
 #include <cmath>
@@ -68,6 +69,12 @@ inline double ValueOf(const PLTFirmState& st, std::uint64_t v) {
     return value;
 }
 
+// The command of a completed point: flags '<' and '=' before it made it a pen-up or an absolute one.
+inline std::int16_t PointCommand(const PLTFirmState& st) {
+    if (st.peRelative) return st.pePenDown ? 80 : 77;
+    return st.pePenDown ? 78 : 79;
+}
+
 inline void FinishValue(PLTFirmState& st, double value) {
     switch (st.peState) {
         case 2:
@@ -76,11 +83,7 @@ inline void FinishValue(PLTFirmState& st, double value) {
             break;
         case 3:
             StoreReal(st, value);
-            if (st.peRelative) {
-                st.command = st.pePenDown ? 80 : 77;
-            } else {
-                st.command = st.pePenDown ? 78 : 79;
-            }
+            st.command = PointCommand(st);
             if (!st.pePenDown) st.pePenDown = 1;
             if (!st.peRelative) st.peRelative = 1;
             st.ready = 1;
@@ -218,8 +221,30 @@ std::size_t ReadPolylineRun(PLTFirmState& st, const unsigned char* bytes, std::s
             if ((byte & 0x7Fu) < 63) goto done;
             b = byte & mask;
         }
+        const double value = ValueOf(st, sum + (std::uint64_t{b - base} << (count * bitsPerChar)));
+        if (state == 3 && st.penMoves != nullptr && st.paramCount == 1) {
+            // A point while the mover's turn is under way goes straight to its queue, x from the parameter
+            // area and y from here (stored too, as StoreReal would); the reader's fields end as after the
+            // point's execution.
+            const std::int16_t code = PointCommand(st);
+            std::memcpy(st.params + sizeof value, &value, sizeof value);
+            if (st.penMoves->TakesPoint(st, code, RealAt(st, 0), value)) {
+                st.command = code;
+                st.pePenDown = 1;
+                st.peRelative = 1;
+                st.blockIndex = i;
+                st.paramCount = 0;
+                st.ready = 0;
+                st.paramCursor = st.params;
+                state = 1;
+                count = 0;
+                sum = 0;
+                ++i;
+                continue;
+            }
+        }
         st.peState = static_cast<std::int16_t>(state);
-        FinishValue(st, ValueOf(st, sum + (std::uint64_t{b - base} << (count * bitsPerChar))));
+        FinishValue(st, value);
         state = st.peState;
         count = 0;
         sum = 0;

@@ -1,7 +1,11 @@
 // Command set: pen moves, Q moves, IN/DF/IP/SC/RO, CT/ZW/IM, and the GP-GL factor, rotation, offset, home.
 #include "interpreter/RecordingSink.h"
 
+#include "interpreter/Commands.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace vk::test {
 namespace {
@@ -157,6 +161,53 @@ TEST(Commands, SinkErrorEndsTheRun) {
     p.sink.failCode = 0x09001D01;
     EXPECT_EQ(p.Feed("PD;PA1,1;PA2,2;PA3,3;"), 0x09001D01u);
     EXPECT_EQ(p.sink.events.size(), 2u);
+}
+
+// The mover's short way for PE's points executes each point code as the dispatch does, from records in
+// different states: plain, scaled and rotated, continuing at the last end of a pen move, and with a true arc
+// still to hand over (which goes first). The hand-overs and the records are the same.
+TEST(Commands, PolylinePointsExecuteAsTheDispatchDoes) {
+    struct Prefix {
+        const char* text;
+        const char* last;  // fed without the hand-over of a marked arc
+    };
+    const Prefix prefixes[] = {{"IN;PU100,200", ";"},
+                               {"IN;IP1000,2000,5000,6000;SC0,100,0,100;RO90;PD30,40", ";"},
+                               {"IN;PD;PR5,5;PA7,-3", ";"},
+                               {"IN;PU100,100;PD;AA0,0,90", ";"}};
+    for (const Prefix& prefix : prefixes) {
+        for (int code = 77; code <= 80; ++code) {
+            SCOPED_TRACE(std::string(prefix.text) + " then code " + std::to_string(code));
+            Plotter dispatched, direct;
+            for (Plotter* p : {&dispatched, &direct}) {
+                p->Feed(prefix.text);
+                for (const char* c = prefix.last; *c != 0; ++c) FeedHpglByte(*p->state, static_cast<unsigned char>(*c));
+                p->state->command = static_cast<std::int16_t>(code);
+            }
+            if (std::string(prefix.text).find("AA") != std::string::npos) {
+                ASSERT_EQ(1, direct.state->arcReady);
+            }
+            const double x = 12.5, y = -7.25;
+            PLTFirmState& st = *dispatched.state;
+            std::memcpy(st.params, &x, sizeof x);
+            std::memcpy(st.params + sizeof x, &y, sizeof y);
+            st.paramCursor = st.params + 2 * sizeof x;
+            st.paramCount = 2;
+            st.ready = 1;
+            ExecuteCommand(st);
+            ExecutePolylinePoint(*direct.state, code, x, y);
+            EXPECT_EQ(dispatched.Texts(), direct.Texts());
+            ASSERT_GT(direct.sink.events.size(), 0u);
+            EXPECT_EQ(direct.state->params, direct.state->paramCursor);
+            // The records are the same but for the parameters' bytes, which only the dispatch wrote.
+            PLTFirmState a(*dispatched.state), b(*direct.state);
+            a.sink = b.sink = nullptr;
+            a.paramCursor = b.paramCursor = nullptr;
+            std::memset(a.params, 0, sizeof a.params);
+            std::memset(b.params, 0, sizeof b.params);
+            EXPECT_EQ(0, std::memcmp(&a, &b, sizeof a)) << "the records differ";
+        }
+    }
 }
 
 }  // namespace

@@ -70,7 +70,11 @@ std::string MovesPlot(int points) {
     plot += "PR";
     for (int k = 0; k < points; ++k) plot += std::to_string(k % 17 - 8) + "," + std::to_string(k % 5 - 2) + ",";
     plot += "PU;PE";
-    for (int k = 0; k < points; ++k) plot += (k % 1000 == 0 ? "<" : "") + PeNumber(k % 61 - 30) + PeNumber(k % 7 - 3);
+    // Now and then a pen-up or an absolute point, or both: every point code goes to the mover.
+    for (int k = 0; k < points; ++k) {
+        plot += std::string(k % 1000 == 0 ? "<" : "") + (k % 500 == 0 ? "=" : "") + PeNumber(k % 61 - 30) +
+                PeNumber(k % 7 - 3);
+    }
     return plot + ";PA0,0;";
 }
 
