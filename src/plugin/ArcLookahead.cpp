@@ -1,4 +1,4 @@
-// The arc lookahead: records read ahead in chunks on the drawer's thread, converted by one or two workers,
+// The arc lookahead: records read ahead in chunks on the drawer's thread, converted by one to three workers,
 // taken in order by the drawer.
 #include "plugin/ArcLookahead.h"
 
@@ -48,10 +48,11 @@ namespace {
 
 // Arcs the drawer converts itself before the lookahead starts: a small drawing is not worth a thread.
 constexpr std::size_t kStartAfter = 512;
-// Records per chunk. A second worker pays where the machine runs four threads at once: converting a chunk takes
-// longer than drawing it, so one worker keeps the drawer waiting.
+// Records per chunk. More workers pay where the machine runs four threads at once: converting a chunk takes
+// longer than drawing it, so one worker keeps the drawer waiting, and on a busy machine two still do (the
+// arcs file's drawing: 101 ms with two workers, 79 with three, 81 with four).
 constexpr std::size_t kChunkRecords = 1024;
-constexpr unsigned kMaxWorkers = 2;
+constexpr unsigned kMaxWorkers = 3;
 // A chunk also ends once its records come to this many Bezier pieces (about 0.9 MB of segments), so that arcs
 // of many turns cannot make a chunk large; an arc of more pieces has a chunk of its own.
 constexpr double kChunkPieces = 16384;
