@@ -463,15 +463,30 @@ void ExecuteCommand(PLTFirmState& st) {
     st.paramCursor = st.params;
 }
 
-void ExecutePolylinePoint(PLTFirmState& st, int code, double x, double y) {
+void ExecutePointMove(PLTFirmState& st, int code, double x, double y) {
     if (st.arcReady) HandOverArc(st);
     st.inPenMove = 1;
-    SetPen(st, code == 78 || code == 80 ? 1 : 0);
-    if (code == 77 || code == 80) {
-        st.relative = 1;
+    bool relative;
+    switch (code) {
+        case 2:  // PU and PD keep the relative mode
+        case 3:
+            SetPen(st, code - 2);
+            relative = st.relative == 1;
+            break;
+        case 4:
+        case 5:
+            st.relative = static_cast<std::int16_t>(code - 4);
+            relative = code == 5;
+            break;
+        default:  // PE's points set the pen and the mode
+            SetPen(st, code == 78 || code == 80 ? 1 : 0);
+            relative = code == 77 || code == 80;
+            st.relative = relative ? 1 : 0;
+            break;
+    }
+    if (relative) {
         DrawTo(st, st.curX + x, st.curY + y);
     } else {
-        st.relative = 0;
         DrawTo(st, x, y);
     }
     st.inPenMove = 0;

@@ -16,13 +16,14 @@ namespace vk {
 // queued for the mover instead (PenMoveThread.h).
 void ExecuteCommand(PLTFirmState& state);
 
-// PE's points: 77 pen up and relative, 78 pen down and absolute, 79 pen up and absolute, 80 pen down and
-// relative.
-constexpr bool IsPolylinePoint(int code) { return code >= 77 && code <= 80; }
+// The HP-GL pen moves that take a point, two reals: PU (2), PD (3), PA (4), PR (5), and PE's points, 77 pen up
+// and relative, 78 pen down and absolute, 79 pen up and absolute, 80 pen down and relative.
+constexpr bool IsPointMove(int code) { return (code >= 2 && code <= 5) || (code >= 77 && code <= 80); }
 
-// Executes a PE point with its two parameters as ExecuteCommand does on a record without a mover (the mover's
-// own), without the general dispatch: on a file of PE the mover executes nearly every command here.
-void ExecutePolylinePoint(PLTFirmState& state, int code, double x, double y);
+// Executes such a move with its point (x, y) as ExecuteCommand does with those two parameters on a record
+// without a mover (the mover's own), without the general dispatch: on a file of lines the mover executes
+// nearly every command here.
+void ExecutePointMove(PLTFirmState& state, int code, double x, double y);
 
 // IN: pen up, absolute moves, rotation off, P1 and P2 on the hard-clip area, the defaults of DF, no error.
 void Initialise(PLTFirmState& state);

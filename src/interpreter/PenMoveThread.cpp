@@ -94,11 +94,11 @@ bool PenMoveThread::Start() {
                         const auto code = static_cast<std::int16_t>(static_cast<std::uint16_t>(head));
                         const auto count = static_cast<std::int16_t>(static_cast<std::uint16_t>(head >> 16));
                         m.command = code;
-                        if (count == 2 && IsPolylinePoint(code)) {
+                        if (count == 2 && IsPointMove(code)) {
                             double x, y;
                             std::memcpy(&x, chunk->words + i + 1, sizeof x);
                             std::memcpy(&y, chunk->words + i + 2, sizeof y);
-                            ExecutePolylinePoint(m, code, x, y);
+                            ExecutePointMove(m, code, x, y);
                             continue;
                         }
                         m.paramCount = count;

@@ -56,10 +56,10 @@ public:
         }
         return TakeMoving(st, penMove);
     }
-    // From the PE reader, for a point it completed (`code`, with its parameters x and y): true when the point
-    // went to the mover as Takes would have sent it, the reader then emptying the parameter area as
-    // ExecuteCommand does; false when the point is to go through ExecuteCommand (no turn of the mover under
-    // way, or an arc waiting). The reader's points skip the parameter area and the general dispatch.
+    // From the number and PE readers, for a pen move they completed with a point (IsPointMove(code), x and y
+    // its parameters): true when the move went to the mover as Takes would have sent it, the reader then
+    // emptying the parameter area as ExecuteCommand does; false when it is to go through ExecuteCommand (no
+    // turn of the mover under way, or an arc waiting). Such moves skip the general dispatch.
     bool TakesPoint(const PLTFirmState& st, int code, double x, double y) {
         if (!moving_ || st.arcReady != 0) return false;
         QueuePoint(code, x, y);

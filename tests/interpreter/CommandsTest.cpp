@@ -163,10 +163,11 @@ TEST(Commands, SinkErrorEndsTheRun) {
     EXPECT_EQ(p.sink.events.size(), 2u);
 }
 
-// The mover's short way for PE's points executes each point code as the dispatch does, from records in
-// different states: plain, scaled and rotated, continuing at the last end of a pen move, and with a true arc
-// still to hand over (which goes first). The hand-overs and the records are the same.
-TEST(Commands, PolylinePointsExecuteAsTheDispatchDoes) {
+// The mover's short way for pen moves with a point (PU, PD, PA, PR and PE's points) executes each as the
+// dispatch does, from records in different states: plain, scaled and rotated, relative, continuing at the last
+// end of a pen move, and with a true arc still to hand over (which goes first). The hand-overs and the records
+// are the same.
+TEST(Commands, PointMovesExecuteAsTheDispatchDoes) {
     struct Prefix {
         const char* text;
         const char* last;  // fed without the hand-over of a marked arc
@@ -174,9 +175,11 @@ TEST(Commands, PolylinePointsExecuteAsTheDispatchDoes) {
     const Prefix prefixes[] = {{"IN;PU100,200", ";"},
                                {"IN;IP1000,2000,5000,6000;SC0,100,0,100;RO90;PD30,40", ";"},
                                {"IN;PD;PR5,5;PA7,-3", ";"},
+                               {"IN;PR;PU3,4", ";"},
                                {"IN;PU100,100;PD;AA0,0,90", ";"}};
     for (const Prefix& prefix : prefixes) {
-        for (int code = 77; code <= 80; ++code) {
+        for (int code : {2, 3, 4, 5, 77, 78, 79, 80}) {
+            ASSERT_TRUE(IsPointMove(code));
             SCOPED_TRACE(std::string(prefix.text) + " then code " + std::to_string(code));
             Plotter dispatched, direct;
             for (Plotter* p : {&dispatched, &direct}) {
@@ -195,7 +198,7 @@ TEST(Commands, PolylinePointsExecuteAsTheDispatchDoes) {
             st.paramCount = 2;
             st.ready = 1;
             ExecuteCommand(st);
-            ExecutePolylinePoint(*direct.state, code, x, y);
+            ExecutePointMove(*direct.state, code, x, y);
             EXPECT_EQ(dispatched.Texts(), direct.Texts());
             ASSERT_GT(direct.sink.events.size(), 0u);
             EXPECT_EQ(direct.state->params, direct.state->paramCursor);
