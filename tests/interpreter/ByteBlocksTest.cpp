@@ -129,6 +129,11 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"PolylineSevenBitPenAndFraction", 0, std::string("PE7<=GeOkfg:c>est;PE:\xC1\xC9\xCB;", 25)},
         BlockCase{"PolylineLongValueAndErrors", 0, std::string("PE\x3F\x3F\x3F\x3F\x3F\x3F\x3F\x3F\x3F\xBF\xC1;PE=\x3F\x3F\x3F\x3F\x3F\x3F\xDF@\x3F\x3F\x3F\x3F\x3F\xDF\xD1\xBB\xC1\xC1;PE\xC5\xC7;", 41)},
         BlockCase{"PolylineSeparatorsAndEscape", 0, std::string("PE c\xC0\x0D\x0Aw\xC0 K\xC1\x1B.@1000;1:_\xC1s\xC1\x00u\xC1;SP2;PE<\xC1\xC3\xC0;", 41)},
+        // Bytes of 128 to 190 inside values (an ignored one, one that ends the polyline's reading), the longest
+        // value and one a byte too long, each far enough from both ends for whole values within a block.
+        BlockCase{"PolylineOddBytesInValues", 0,
+                  "IN;PD;PE=O_\x85\xC8Oa\xC9OOOOOOOO;PE=Q\xBEo\xC3OOOOOOOOO;PE=OOOOOOOOO\xC1OOOOOOOOOO;"
+                  "PE=OOOOOOOO\xC1\xC2Ox\x9F\xD0_\xE0OO\xC5OOOOOOOO;PA0,0;"},
         BlockCase{"PolylineUnfinishedAtTheEnd", 0, std::string("PD;PE=\xD3\xE7\xFB" "FP", 11)},
         BlockCase{"LabelAfterNumbers", 0, "DF;PA10,10;LB12,34;\x03PD;PA1,1;"}),
     [](const auto& info) { return std::string(info.param.name); });
