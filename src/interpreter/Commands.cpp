@@ -458,9 +458,7 @@ void ExecuteCommand(PLTFirmState& st) {
         }
         st.inPenMove = 0;
     }
-    st.paramCount = 0;
-    st.ready = 0;
-    st.paramCursor = st.params;
+    EmptyParameterArea(st);
 }
 
 void ExecutePointMove(PLTFirmState& st, int code, double x, double y) {
@@ -490,9 +488,7 @@ void ExecutePointMove(PLTFirmState& st, int code, double x, double y) {
         DrawTo(st, x, y);
     }
     st.inPenMove = 0;
-    st.paramCount = 0;
-    st.ready = 0;
-    st.paramCursor = st.params;
+    EmptyParameterArea(st);
 }
 
 void Initialise(PLTFirmState& st) {

@@ -37,6 +37,13 @@ void RecordError(PLTFirmState& state, int n);
 
 inline void SetPen(PLTFirmState& state, int down) { state.penDown = static_cast<std::int16_t>(down); }
 
+// What every execution leaves behind: the parameter area empty and nothing ready.
+inline void EmptyParameterArea(PLTFirmState& state) {
+    state.paramCount = 0;
+    state.ready = 0;
+    state.paramCursor = state.params;
+}
+
 // Parameters as the scanner stored them: integers take 4 bytes, reals 8. `offset` is in bytes.
 inline double RealAt(const PLTFirmState& state, std::size_t offset) {
     double value;

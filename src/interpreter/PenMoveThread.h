@@ -19,6 +19,7 @@
 #ifndef VK_INTERPRETER_PENMOVETHREAD_H
 #define VK_INTERPRETER_PENMOVETHREAD_H
 
+#include "interpreter/Commands.h"
 #include "interpreter/PLTFirmState.h"
 
 #include <cstddef>
@@ -56,13 +57,23 @@ public:
         }
         return TakeMoving(st, penMove);
     }
-    // From the number and PE readers, for a pen move they completed with a point (IsPointMove(code), x and y
-    // its parameters): true when the move went to the mover as Takes would have sent it, the reader then
-    // emptying the parameter area as ExecuteCommand does; false when it is to go through ExecuteCommand (no
-    // turn of the mover under way, or an arc waiting). Such moves skip the general dispatch.
+    // From the readers, for a pen move they completed with a point (IsPointMove(code), x and y its parameters):
+    // true when the move went to the mover as Takes would have sent it, the reader then emptying the parameter
+    // area as after an execution; false when it is to go through ExecuteCommand (no turn of the mover under
+    // way, or an arc waiting). Most points of a file of lines go this way, past the general dispatch. The PE
+    // reader passes y as it has it: storing it first and reading both back made its import 6 % slower.
     bool TakesPoint(const PLTFirmState& st, int code, double x, double y) {
-        if (!moving_ || st.arcReady != 0) return false;
+        if (!moving_ || !Movable(st, true)) return false;
         QueuePoint(code, x, y);
+        return true;
+    }
+    // The same for the command completed in the parameter area, which is emptied when the mover takes it: the
+    // number reader's way.
+    bool TakesPoint(PLTFirmState& st) {
+        if (!IsPointMove(st.command) || st.paramCount != 2 || st.paramCursor != st.params + 2 * sizeof(double) ||
+            !TakesPoint(st, st.command, RealAt(st, 0), RealAt(st, sizeof(double))))
+            return false;
+        EmptyParameterArea(st);
         return true;
     }
     // Waits until the mover has executed everything queued, takes the pen fields back and unhooks the mover:

@@ -233,9 +233,7 @@ std::size_t ReadPolylineRun(PLTFirmState& st, const unsigned char* bytes, std::s
                 st.pePenDown = 1;
                 st.peRelative = 1;
                 st.blockIndex = i;
-                st.paramCount = 0;
-                st.ready = 0;
-                st.paramCursor = st.params;
+                EmptyParameterArea(st);
                 state = 1;
                 count = 0;
                 sum = 0;

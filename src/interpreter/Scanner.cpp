@@ -652,13 +652,6 @@ inline std::uint8_t ClassOf(const PLTFirmState& st, unsigned char byte) {
     return (byte == st.term1 || byte == st.term2) ? std::uint8_t{kClassTerminator} : kGpglClasses[byte];
 }
 
-// Whether the mover took the complete command, a pen move with a point (two reals), straight from the
-// parameter area: the way most points of a file of lines go while the mover's turn is under way.
-inline bool TakenAsPoint(PLTFirmState& st) {
-    return IsPointMove(st.command) && st.paramCount == 2 && st.paramCursor == st.params + 2 * sizeof(double) &&
-           st.penMoves->TakesPoint(st, st.command, RealAt(st, 0), RealAt(st, sizeof(double)));
-}
-
 // Reads number parameters from a block of bytes, from the start of a number on (none may be pending: see
 // AtNumberStart). Digits, decimal points, signs, separators and ignored bytes take exactly the steps the byte
 // handler takes for each of them (a completed parameter is stored and counted, a complete command or group
@@ -775,12 +768,7 @@ std::size_t ReadNumberRun(PLTFirmState& st, const unsigned char* bytes, std::siz
         // is where anything its execution reports happened.
         if (st.ready == 1) {
             st.blockIndex = i - 1;
-            if (kHpgl && st.penMoves != nullptr && TakenAsPoint(st)) {
-                // Gone to the mover: the parameter area empties as after the execution.
-                st.paramCount = 0;
-                st.ready = 0;
-                st.paramCursor = st.params;
-            } else {
+            if (!kHpgl || st.penMoves == nullptr || !st.penMoves->TakesPoint(st)) {
                 ExecuteCommand(st);
                 if (st.arcReady) HandOverArc(st);
             }
