@@ -8,6 +8,7 @@
 #include "model/CVkPathComponent.h"
 #include "model/CVkVIFData.h"
 
+#include <algorithm>
 #include <cstring>
 
 using vk::ArtOf;
@@ -16,6 +17,36 @@ using vk::Raise;
 using vk::RaiseIfError;
 
 namespace {
+
+// Starts fetching the points of the path after `path` (the next one a walk in order reaches) into the cache.
+// A drawing reads each path's points once, long after they were stored and far from those of the path before:
+// without this, the first read of every path waits on memory. Paths of points come in runs (a drawing of
+// polylines), so it is done where this path starts with a run of points; for anything else the walk to the
+// next path's points would cost more than the wait. Nothing is read but nodes the walk reaches next anyway,
+// and a prefetch never faults.
+void PrefetchNextPath(CVkArt* path) {
+#if defined(__GNUC__)
+    constexpr std::size_t kFewestAnchors = 8;  // below, the path's own reading is too short to hide a fetch
+    constexpr std::size_t kMostBytes = 2048;   // a longer run streams in once its first lines are asked for
+    const CVkChildList& own = static_cast<const CVkContainerArt*>(path)->Children();
+    if (own.Empty()) return;
+    const CVkArt* first = *own.begin();
+    if (first->GetType() != kVkArtBezier || static_cast<const CVkBezier*>(first)->Anchors().size() < kFewestAnchors)
+        return;
+    CVkArt* parent = path->GetParent();
+    if (parent == nullptr) return;
+    const CVkArt* next = parent->GetRelativeChild(kVkChildAfter, parent->FindChild(path));
+    if (next == nullptr || next->GetType() != kVkArtPath) return;
+    const CVkChildList& children = static_cast<const CVkContainerArt*>(next)->Children();
+    if (children.Empty() || (*children.begin())->GetType() != kVkArtBezier) return;
+    const auto& anchors = static_cast<const CVkBezier*>(*children.begin())->Anchors();
+    const char* records = reinterpret_cast<const char*>(anchors.data());
+    const std::size_t bytes = std::min(anchors.size() * sizeof(VKPOINT), kMostBytes);
+    for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(records + at);
+#else
+    (void)path;
+#endif
+}
 
 CVkArt* NonNull(void* handle) {
     if (handle == nullptr) Raise(5, 13);
@@ -234,7 +265,10 @@ unsigned long CVkPathCmd::TracePath(void* root, unsigned char mask, void* userDa
             if (type == kVkArtPath) {
                 unsigned char flags = 0;
                 RaiseIfError(store.GetPathAttrFlag(current, &flags));
-                if ((flags & mask) != 0) RaiseIfError(callback(userData, current));
+                if ((flags & mask) != 0) {
+                    PrefetchNextPath(ArtOf(current));
+                    RaiseIfError(callback(userData, current));
+                }
             } else {
                 RaiseIfError(store.GetArtFirstChild(current, &next));
             }
