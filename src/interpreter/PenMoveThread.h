@@ -67,6 +67,8 @@ public:
         QueuePoint(code, x, y);
         return true;
     }
+    // Whether TakesPoint would take a point now: the PE reader asks before it reads a whole point at once.
+    bool TakesPoints(const PLTFirmState& st) const { return moving_ && Movable(st, true); }
     // The same for the command completed in the parameter area, which is emptied when the mover takes it: the
     // number reader's way.
     bool TakesPoint(PLTFirmState& st) {

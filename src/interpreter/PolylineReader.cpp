@@ -117,6 +117,32 @@ void AddValueByte(PLTFirmState& st, std::uint8_t byte) {
     st.peChars[st.peCharCount++] = static_cast<std::uint8_t>(b - 63);
 }
 
+// The value whose first byte is bytes[j], when the block holds it whole: its assembled bits, and j moved past
+// its last byte. False, with j and value as they were, when a byte below 63 (in its low seven bits) comes first,
+// the value has more leading bytes than a value may have, or the block ends inside it. The leading bytes'
+// contributions go to `chars` either way, as the value-by-value reading stores them (it stores the same ones
+// again when it takes over).
+inline bool WholeValue(const unsigned char* bytes, std::size_t& j, std::size_t size, unsigned mask, unsigned base,
+                       int bitsPerChar, std::uint8_t* chars, std::uint64_t& value) {
+    std::uint64_t sum = 0;
+    int count = 0;
+    for (std::size_t k = j; k < size; ++k) {
+        const unsigned byte = bytes[k];
+        if ((byte & 0x7Fu) < 63) return false;
+        const unsigned b = byte & mask;
+        if (b >= base) {
+            value = sum + (std::uint64_t{b - base} << (count * bitsPerChar));
+            j = k + 1;
+            return true;
+        }
+        if (count == kMaxLeadingBytes) return false;
+        chars[count] = static_cast<std::uint8_t>(b - 63);
+        sum += std::uint64_t{b - 63} << (count * bitsPerChar);
+        ++count;
+    }
+    return false;
+}
+
 }  // namespace
 
 void ReadPolylineByte(PLTFirmState& st, std::uint8_t cls, std::uint8_t byte) {
@@ -198,6 +224,30 @@ std::size_t ReadPolylineRun(PLTFirmState& st, const unsigned char* bytes, std::s
         // Flags, separators, the terminator, ESC and control bytes all lie below 63 in their low seven bits:
         // the byte handler takes them.
         if ((byte & 0x7Fu) < 63) break;
+        if (state == 1 && st.penMoves != nullptr && st.paramCount == 0 && st.paramCursor == st.params &&
+            st.penMoves->TakesPoints(st)) {
+            // A point whose two values the block holds whole, while the mover's turn is under way: both are read
+            // at once and the point goes to the mover's queue. The record ends exactly as the value-by-value
+            // reading below leaves it, the parameter area's and the leading bytes' stores included.
+            std::size_t j = i;
+            std::uint64_t vx = 0, vy = 0;
+            if (WholeValue(bytes, j, size, mask, base, bitsPerChar, st.peChars, vx) &&
+                WholeValue(bytes, j, size, mask, base, bitsPerChar, st.peChars, vy)) {
+                const double x = ValueOf(st, vx), y = ValueOf(st, vy);
+                const std::int16_t code = PointCommand(st);
+                std::memcpy(st.params, &x, sizeof x);
+                std::memcpy(st.params + sizeof x, &y, sizeof y);
+                if (st.penMoves->TakesPoint(st, code, x, y)) {
+                    st.command = code;
+                    st.pePenDown = 1;
+                    st.peRelative = 1;
+                    st.blockIndex = j - 1;
+                    EmptyParameterArea(st);
+                    i = j;
+                    continue;
+                }
+            }
+        }
         if (state == 1) {
             state = 2;
             count = 0;

@@ -33,6 +33,14 @@ std::string PeNumber(int n) {
     return s + static_cast<char>(191 + v);
 }
 
+// The same in 7-bit mode: digits of 5 bits from 63, the last one from 95.
+std::string PeNumber7(int n) {
+    unsigned v = n < 0 ? 2u * static_cast<unsigned>(-n) + 1u : 2u * static_cast<unsigned>(n);
+    std::string s;
+    for (; v >= 32; v /= 32) s += static_cast<char>(63 + v % 32);
+    return s + static_cast<char>(95 + v);
+}
+
 // Every kind of hand-over, many times over: lines continuing a run, pen-up moves, true arcs right after lines
 // and after each other, chorded circles, polyline-encoded runs, pen changes, longer runs of moves.
 std::string MixedPlot(int rounds) {
@@ -75,6 +83,13 @@ std::string MovesPlot(int points) {
         plot += std::string(k % 1000 == 0 ? "<" : "") + (k % 500 == 0 ? "=" : "") + PeNumber(k % 61 - 30) +
                 PeNumber(k % 7 - 3);
     }
+    // Fraction bits and values of up to four bytes, then 7-bit mode: a point read whole and one read value by
+    // value come out alike, also where a block ends inside it.
+    plot += ">" + PeNumber(3);
+    for (int k = 0; k < points / 4; ++k)
+        plot += PeNumber((k * 7919) % 2000001 - 1000000) + PeNumber((k * 104729) % 200001 - 100000);
+    plot += "7";
+    for (int k = 0; k < points / 4; ++k) plot += PeNumber7(k % 801 - 400) + PeNumber7((k * 13) % 99 - 49);
     return plot + ";PA0,0;";
 }
 
