@@ -33,10 +33,11 @@ void PrefetchNextPath(CVkArt* path) {
     const CVkArt* first = *own.begin();
     if (first->GetType() != kVkArtBezier || static_cast<const CVkBezier*>(first)->Anchors().size() < kFewestAnchors)
         return;
-    CVkArt* parent = path->GetParent();
-    if (parent == nullptr) return;
-    const CVkArt* next = parent->GetRelativeChild(kVkChildAfter, parent->FindChild(path));
-    if (next == nullptr || next->GetType() != kVkArtPath) return;
+    void* sibling = nullptr;
+    CVkArtCmd art;
+    if (art.GetArtSibling(path, &sibling) != 0 || sibling == nullptr) return;
+    const CVkArt* next = ArtOf(sibling);
+    if (next->GetType() != kVkArtPath) return;
     const CVkChildList& children = static_cast<const CVkContainerArt*>(next)->Children();
     if (children.Empty() || (*children.begin())->GetType() != kVkArtBezier) return;
     const auto& anchors = static_cast<const CVkBezier*>(*children.begin())->Anchors();

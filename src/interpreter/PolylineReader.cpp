@@ -143,6 +143,22 @@ inline bool WholeValue(const unsigned char* bytes, std::size_t& j, std::size_t s
     return false;
 }
 
+// A completed point (x, y), its last byte at `last`, to the mover's queue when its turn is under way; the
+// reader's fields then end as after the point's execution, the parameter area holding the two values as
+// StoreReal puts them. False, with only the area's bytes written, when the point is to execute here.
+inline bool QueuedForMover(PLTFirmState& st, double x, double y, std::size_t last) {
+    const std::int16_t code = PointCommand(st);
+    std::memcpy(st.params, &x, sizeof x);
+    std::memcpy(st.params + sizeof x, &y, sizeof y);
+    if (!st.penMoves->TakesPoint(st, code, x, y)) return false;
+    st.command = code;
+    st.pePenDown = 1;
+    st.peRelative = 1;
+    st.blockIndex = last;
+    EmptyParameterArea(st);
+    return true;
+}
+
 }  // namespace
 
 void ReadPolylineByte(PLTFirmState& st, std::uint8_t cls, std::uint8_t byte) {
@@ -232,20 +248,10 @@ std::size_t ReadPolylineRun(PLTFirmState& st, const unsigned char* bytes, std::s
             std::size_t j = i;
             std::uint64_t vx = 0, vy = 0;
             if (WholeValue(bytes, j, size, mask, base, bitsPerChar, st.peChars, vx) &&
-                WholeValue(bytes, j, size, mask, base, bitsPerChar, st.peChars, vy)) {
-                const double x = ValueOf(st, vx), y = ValueOf(st, vy);
-                const std::int16_t code = PointCommand(st);
-                std::memcpy(st.params, &x, sizeof x);
-                std::memcpy(st.params + sizeof x, &y, sizeof y);
-                if (st.penMoves->TakesPoint(st, code, x, y)) {
-                    st.command = code;
-                    st.pePenDown = 1;
-                    st.peRelative = 1;
-                    st.blockIndex = j - 1;
-                    EmptyParameterArea(st);
-                    i = j;
-                    continue;
-                }
+                WholeValue(bytes, j, size, mask, base, bitsPerChar, st.peChars, vy) &&
+                QueuedForMover(st, ValueOf(st, vx), ValueOf(st, vy), j - 1)) {
+                i = j;
+                continue;
             }
         }
         if (state == 1) {
@@ -272,24 +278,15 @@ std::size_t ReadPolylineRun(PLTFirmState& st, const unsigned char* bytes, std::s
             b = byte & mask;
         }
         const double value = ValueOf(st, sum + (std::uint64_t{b - base} << (count * bitsPerChar)));
-        if (state == 3 && st.penMoves != nullptr && st.paramCount == 1) {
+        if (state == 3 && st.penMoves != nullptr && st.paramCount == 1 &&
+            QueuedForMover(st, RealAt(st, 0), value, i)) {
             // A point while the mover's turn is under way goes straight to its queue, x from the parameter
-            // area and y from here (stored too, as StoreReal would); the reader's fields end as after the
-            // point's execution.
-            const std::int16_t code = PointCommand(st);
-            std::memcpy(st.params + sizeof value, &value, sizeof value);
-            if (st.penMoves->TakesPoint(st, code, RealAt(st, 0), value)) {
-                st.command = code;
-                st.pePenDown = 1;
-                st.peRelative = 1;
-                st.blockIndex = i;
-                EmptyParameterArea(st);
-                state = 1;
-                count = 0;
-                sum = 0;
-                ++i;
-                continue;
-            }
+            // area and y from here.
+            state = 1;
+            count = 0;
+            sum = 0;
+            ++i;
+            continue;
         }
         st.peState = static_cast<std::int16_t>(state);
         FinishValue(st, value);
