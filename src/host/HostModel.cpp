@@ -174,6 +174,35 @@ void ToStored(const HostPoint* from, std::size_t count, StoredPoint* to) {
     for (std::size_t k = 0; k < count; ++k) to[k] = ToStored(from[k]);
 #endif
 }
+#if defined(__SSE2__)
+// Segment s at the stored precision, in registers: its anchor in the two low floats of `anchor`, its
+// direction points, in then out, in `handles`. False where a coordinate lies beyond the float range, which
+// ToStored gives its infinity; elsewhere the processor's rounding is ToStored's, and a NaN converts as it
+// does there. Each coordinate is loaded on its own: the caller has usually just written them one by one,
+// and a wider load would wait for those stores to reach the cache rather than take them from the store
+// buffer.
+inline bool RoundedInRange(const PathSegment& s, __m128& anchor, __m128& handles) {
+    static_assert(sizeof(StoredHandles) == 4 * sizeof(float), "direction points are in, then out, h first");
+    auto load = [](const HostPoint& q) { return _mm_loadh_pd(_mm_load_sd(&q.h), &q.v); };
+    const __m128d p = load(s.p), in = load(s.in), out = load(s.out);
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
+    const __m128d largest = _mm_set1_pd(FLT_MAX);
+    const __m128d beyond = _mm_or_pd(_mm_or_pd(_mm_cmpgt_pd(_mm_and_pd(p, magnitude), largest),
+                                               _mm_cmpgt_pd(_mm_and_pd(in, magnitude), largest)),
+                                     _mm_cmpgt_pd(_mm_and_pd(out, magnitude), largest));
+    if (_mm_movemask_pd(beyond) != 0) return false;
+    anchor = _mm_cvtpd_ps(p);
+    handles = _mm_movelh_ps(_mm_cvtpd_ps(in), _mm_cvtpd_ps(out));
+    return true;
+}
+
+// Whether both direction points are the anchor, bit for bit.
+inline bool OnAnchor(__m128 anchor, __m128 handles) {
+    const __m128i twice = _mm_castps_si128(_mm_movelh_ps(anchor, anchor));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_castps_si128(handles), twice)) == 0xFFFF;
+}
+#endif
+
 HostPoint Widen(StoredPoint p) { return {static_cast<double>(p.h), static_cast<double>(p.v)}; }
 bool Same(StoredPoint a, StoredPoint b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -407,20 +436,46 @@ void PathSegments::Store(std::size_t index, const PathSegment* segments, std::si
     const std::size_t end = index + count;
     // A run stored into an empty path takes exactly its room; appending one at a time grows by doubling.
     if (end > capacity_) Reserve(end, size_ == 0 || count > 1);
+    // The arrays in locals: the stores through them could otherwise change the members for all the compiler
+    // knows, and each would be read again for every segment.
+    StoredPoint* const anchors = anchors_;
+    StoredHandles* handles = handles_;
+    std::uint8_t* smooth = smooth_;
+    // The first segment stored with direction points off its anchor: the ones before it take their anchors.
+    auto addHandles = [&](std::size_t i) {
+        size_ = static_cast<std::uint32_t>(std::max<std::size_t>(size_, i));
+        AddHandles();
+        handles = handles_;
+    };
     for (std::size_t k = 0; k < count; ++k) {
         const PathSegment& s = segments[k];
         const std::size_t i = index + k;
-        const StoredPoint p = ToStored(s.p);
-        anchors_[i] = p;
-        // A corner's direction points are usually its anchor itself: nothing more to round or compare.
-        const bool onAnchor = std::memcmp(&s.in, &s.p, sizeof s.p) == 0 && std::memcmp(&s.out, &s.p, sizeof s.p) == 0;
-        const StoredPoint in = onAnchor ? p : ToStored(s.in), out = onAnchor ? p : ToStored(s.out);
-        if (handles_ == nullptr && !onAnchor && (!Same(in, p) || !Same(out, p))) AddHandles();
-        if (handles_ != nullptr) handles_[i] = {in, out};
-        if (smooth_ == nullptr && !s.corner) AddSmooth();
-        if (smooth_ != nullptr) smooth_[i] = s.corner ? 0 : 1;
-        if (i >= size_) size_ = static_cast<std::uint32_t>(i + 1);
+#if defined(__SSE2__)
+        __m128 anchor, rounded;
+        if (RoundedInRange(s, anchor, rounded)) {
+            _mm_storel_pi(reinterpret_cast<__m64*>(&anchors[i]), anchor);
+            if (handles == nullptr && !OnAnchor(anchor, rounded)) addHandles(i);
+            if (handles != nullptr) _mm_storeu_ps(&handles[i].in.h, rounded);
+        } else
+#endif
+        {
+            const StoredPoint p = ToStored(s.p);
+            anchors[i] = p;
+            // A corner's direction points are usually its anchor itself: nothing more to round or compare.
+            const bool onAnchor =
+                std::memcmp(&s.in, &s.p, sizeof s.p) == 0 && std::memcmp(&s.out, &s.p, sizeof s.p) == 0;
+            const StoredPoint in = onAnchor ? p : ToStored(s.in), out = onAnchor ? p : ToStored(s.out);
+            if (handles == nullptr && !onAnchor && (!Same(in, p) || !Same(out, p))) addHandles(i);
+            if (handles != nullptr) handles[i] = {in, out};
+        }
+        if (smooth == nullptr && !s.corner) {
+            size_ = static_cast<std::uint32_t>(std::max<std::size_t>(size_, i));
+            AddSmooth();
+            smooth = smooth_;
+        }
+        if (smooth != nullptr) smooth[i] = s.corner ? 0 : 1;
     }
+    if (end > size_) size_ = static_cast<std::uint32_t>(end);
 }
 
 void PathSegments::StoreCorners(std::size_t index, const HostPoint* anchors, std::size_t count) {

@@ -217,6 +217,29 @@ TEST(HostModel, AnchorRunsRoundAsSingleSegmentsDo) {
     EXPECT_EQ(run[4].p.v, -static_cast<double>(FLT_MAX));
 }
 
+// A segment's direction points round as anchors do, also where only they lie beyond the float range, and in
+// a run whose earlier segments are corners.
+TEST(HostModel, DirectionPointsRoundAsAnchorsDo) {
+    const double beyond = std::nextafter(static_cast<double>(FLT_MAX), 1e300);
+    const double values[] = {0.1, -0.0, 1e-50, 3.4e38, FLT_MAX, beyond, 1e300};
+    std::vector<PathSegment> run{Corner(1, 2)};
+    for (double v : values) run.push_back({{0.5, 0.25}, {v, -v}, {-v, 3}, true});
+    const vkhost::PathSegments stored(run);
+    ASSERT_EQ(stored.size(), run.size());
+    ASSERT_NE(stored.Handles(), nullptr);
+    EXPECT_EQ(stored[0].in.h, 1.0);
+    for (std::size_t i = 1; i < run.size(); ++i) {
+        const PathSegment in = vkhost::PathSegments{Corner(run[i].in.h, run[i].in.v)}[0];
+        const PathSegment out = vkhost::PathSegments{Corner(run[i].out.h, run[i].out.v)}[0];
+        const PathSegment got = stored[i];
+        EXPECT_EQ(0, std::memcmp(&got.in, &in.p, sizeof in.p)) << i;
+        EXPECT_EQ(0, std::memcmp(&got.out, &out.p, sizeof out.p)) << i;
+        EXPECT_EQ(got.p.h, 0.5);
+    }
+    EXPECT_EQ(stored[6].in.h, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(stored[5].out.h, -static_cast<double>(FLT_MAX));
+}
+
 // Segments are kept in single precision, corners as bare anchors, direction points and smooth flags only
 // once some segment needs them; every segment reads back as stored, rounded to float.
 TEST(HostModel, SegmentsKeepSinglePrecisionAndAddDirectionPointsOnlyWhenNeeded) {
