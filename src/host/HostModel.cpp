@@ -123,9 +123,10 @@ ArtSlots& Slots() {
     return *slots;
 }
 
-// The art IsLive last found live. A module checks the same path once for every segment it stores, so this
-// spares the search; an art forgets it here when destroyed.
-const Art* gLastLive = nullptr;
+// The two arts IsLive last found live, the latest first. A module checks the same path once for every call
+// that builds it, and the group it places the paths in before each path, so these spare the search; an art
+// forgets itself here when destroyed.
+const Art* gLastLive[2] = {nullptr, nullptr};
 
 // The style every new art starts with; paths made by NewArt get theirs from the suite.
 const std::shared_ptr<const PathStyle>& BlankStyle() {
@@ -560,14 +561,16 @@ Art::~Art() {
         lists_->placedOnTop.clear();
         lists_->children.clear();
     }
-    if (gLastLive == this) gLastLive = nullptr;
+    for (const Art*& last : gLastLive)
+        if (last == this) last = nullptr;
 }
 
 bool Art::IsLive(const Art* art) {
     if (art == nullptr) return false;
-    if (art == gLastLive) return true;
+    if (art == gLastLive[0] || art == gLastLive[1]) return true;
     if (!Slots().Holds(art)) return false;
-    gLastLive = art;
+    gLastLive[1] = gLastLive[0];
+    gLastLive[0] = art;
     return true;
 }
 

@@ -119,6 +119,9 @@ TEST(HostModel, UndoRevertsEveryChangeOfTheCommand) {
     const vkhost::HostMatrix move = {1, 0, 0, 1, 10, 20};
     ASSERT_EQ(transform->TransformArt(&layerArt, &move, 1, vkhost::kTransformGeometry), 0);
     ExpectRect(*kept->Bounds(), {12, 23, 12, 23});
+    // The two arts checked last, which the host remembers as live, go with the undo too.
+    ASSERT_TRUE(Art::IsLive(group));
+    ASSERT_TRUE(Art::IsLive(p));
 
     ASSERT_EQ(undo->UndoChanges(), 0);
     ASSERT_EQ(layerArt.Children().size(), 1u);
@@ -126,6 +129,7 @@ TEST(HostModel, UndoRevertsEveryChangeOfTheCommand) {
     EXPECT_FALSE(kept->closed);
     ExpectRect(*kept->Bounds(), {1, 1, 1, 1});
     EXPECT_FALSE(Art::IsLive(p));
+    EXPECT_FALSE(Art::IsLive(group));
 
     doc.currentLayer->editable = false;
     EXPECT_EQ(art->NewArt(vkhost::kArtPath, vkhost::kPlaceFirstChild, &layerArt, &p), vkhost::kErrLocked);
