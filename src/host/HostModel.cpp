@@ -547,11 +547,19 @@ void Art::SetStyle(const PathStyle& style) {
 
 void* Art::operator new(std::size_t size) {
     if (size != sizeof(Art)) throw std::bad_alloc();
-    return Slots().Allocate();
+    void* slot = Slots().Allocate();
+    // The art about to be made is the one a module checks next, as it fills the path it asked for.
+    gLastLive[1] = gLastLive[0];
+    gLastLive[0] = static_cast<const Art*>(slot);
+    return slot;
 }
 
 void Art::operator delete(void* art) noexcept {
-    if (art != nullptr) Slots().Release(art);
+    if (art == nullptr) return;
+    // Reached without the destructor where the constructor threw.
+    for (const Art*& last : gLastLive)
+        if (last == art) last = nullptr;
+    Slots().Release(art);
 }
 
 Art::Art(ArtType type) : type_(type), style_(BlankStyle()) {}
