@@ -64,7 +64,7 @@ inline PlotterXY Convert(const PLTFirmState& st, double x, double y) {
 
 }  // namespace
 
-PlotterPoint ToPlotter(const PLTFirmState& st, double x, double y) {
+VK_ROUNDING_CLONES PlotterPoint ToPlotter(const PLTFirmState& st, double x, double y) {
     PlotterXY p = Convert(st, x, y);
     return {static_cast<std::int32_t>(p.x), static_cast<std::int32_t>(p.y)};  // whole and in range
 }
