@@ -23,14 +23,24 @@ void HostDrawing::Collect(const vkhost::Art& art, std::size_t group) {
     if (art.Type() == vkhost::kArtPath) {
         paths_.push_back(&art);
         anchorCounts_.push_back(static_cast<std::uint32_t>(art.segments.size()));
-        groupOf_.push_back(group);
+        // Group numbers are kept once a group has a name; the paths before it are in none.
+        if (!groupNames_.empty()) groupOf_.push_back(group);
         return;
     }
     if (art.Type() == vkhost::kArtGroup && !art.Name().empty()) {
+        if (groupNames_.empty()) groupOf_.assign(paths_.size(), 0);
         groupNames_.push_back(art.Name());
         group = groupNames_.size();
     }
     const auto& children = art.Children();
+    // An import's group holds its paths, often hundreds of thousands: room for all of them at once, rather
+    // than a copy of the lists at every doubling. The room at least doubles, so that many small groups do
+    // not grow the lists a little at a time.
+    if (paths_.size() + children.size() > paths_.capacity()) {
+        const std::size_t room = std::max(paths_.size() + children.size(), 2 * paths_.capacity());
+        paths_.reserve(room);
+        anchorCounts_.reserve(room);
+    }
     for (auto it = children.rbegin(); it != children.rend(); ++it) Collect(**it, group);
 }
 
@@ -41,7 +51,6 @@ HostDrawing::HostDrawing(const vkhost::Document& document) {
         if (layerName_.empty() && paths_.size() != before) layerName_ = layer->name;
     }
     if (layerName_.empty() && !document.layers.empty()) layerName_ = document.layers.front()->name;
-    if (groupNames_.empty()) groupOf_.clear();
 }
 
 std::size_t HostDrawing::AnchorCount(std::size_t i) const { return anchorCounts_[i]; }
