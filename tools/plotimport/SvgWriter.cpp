@@ -546,96 +546,92 @@ bool WriteSvg(const Drawing& drawing, std::FILE* out, const SvgOptions& options)
     };
     std::vector<WorkerState> workers(pipeline.Workers());
 
-    // First pass: the bounds of the art and the widest stroke.
+    // The group tags depend on the paths alone; the ids the head takes come first.
+    std::vector<std::string> takenIds;
+    if (inkscape) takenIds = {"namedview1", "layer1"};
+    const std::vector<GroupRun> runs = GroupRuns(drawing, inkscape, takenIds);
+
+    // The bounds of the art and the widest stroke, per block.
     std::vector<std::optional<Bounds>> blockBounds(blocks);
     std::vector<double> blockWidest(blocks, 0.0);
-    std::optional<Bounds> art;
-    double widest = 0;
-    pipeline.Run(
-        blocks,
-        [&](std::size_t k, std::size_t, unsigned t) {
-            // Gathered here and stored once: the neighbouring blocks' results share cache lines with these,
-            // and other workers are writing them.
-            std::optional<Bounds> bounds;
-            double widestHere = 0.0;
-            for (std::size_t i = starts[k]; i < starts[k + 1]; ++i) {
-                DrawnPath& path = workers[t].path;
-                const SinglePrecisionPoints stored = drawing.StoredPoints(i);
-                if (stored.anchors != nullptr) {
-                    drawing.FillStyle(i, path);
-                    // Once the block has bounds, most curves lie inside them and need no extremes.
-                    const Bounds* known = bounds ? &*bounds : nullptr;
-                    Unite(bounds, stored.handles == nullptr ? CornerBounds(stored.anchors, stored.count)
-                                                            : BoundsOf(StoredAnchors{stored}, path.closed, known));
-                } else {
-                    drawing.FillPath(i, path);
-                    Unite(bounds, PathBounds(path));
-                }
-                if (path.stroke.on) widestHere = std::max(widestHere, path.strokeWidth);
+    auto measure = [&](std::size_t k, unsigned t) {
+        // Gathered here and stored once: the neighbouring blocks' results share cache lines with these, and
+        // other workers are writing them.
+        std::optional<Bounds> bounds;
+        double widestHere = 0.0;
+        for (std::size_t i = starts[k]; i < starts[k + 1]; ++i) {
+            DrawnPath& path = workers[t].path;
+            const SinglePrecisionPoints stored = drawing.StoredPoints(i);
+            if (stored.anchors != nullptr) {
+                drawing.FillStyle(i, path);
+                // Once the block has bounds, most curves lie inside them and need no extremes.
+                const Bounds* known = bounds ? &*bounds : nullptr;
+                Unite(bounds, stored.handles == nullptr ? CornerBounds(stored.anchors, stored.count)
+                                                        : BoundsOf(StoredAnchors{stored}, path.closed, known));
+            } else {
+                drawing.FillPath(i, path);
+                Unite(bounds, PathBounds(path));
             }
-            blockBounds[k] = bounds;
-            blockWidest[k] = widestHere;
-        },
-        [&](std::size_t k, std::size_t) {
-            Unite(art, blockBounds[k]);
-            widest = std::max(widest, blockWidest[k]);
-            return true;
-        });
+            if (path.stroke.on) widestHere = std::max(widestHere, path.strokeWidth);
+        }
+        blockBounds[k] = bounds;
+        blockWidest[k] = widestHere;
+    };
 
-    // The page: the art widened by half the widest stroke and a margin of 1% of its larger side (at least a
-    // point), rounded outwards to hundredths of the page unit (points, or millimetres for Inkscape).
-    const Bounds b = art.value_or(Bounds{0, 0, 0, 0});
-    const double margin = widest / 2 + std::max(1.0, 0.01 * std::max(b.right - b.left, b.top - b.bottom));
-    const double unit = inkscape ? kMillimetresPerPoint : 1.0;
-    const double left = std::floor((b.left - margin) * unit * 100) / 100;
-    const double right = std::ceil((b.right + margin) * unit * 100) / 100;
-    const double bottom = std::floor((b.bottom - margin) * unit * 100) / 100;
-    const double top = std::ceil((b.top + margin) * unit * 100) / 100;
-    const char* const unitName = inkscape ? "mm" : "pt";
+    // The head, once the bounds of every block are known. The page: the art widened by half the widest
+    // stroke and a margin of 1% of its larger side (at least a point), rounded outwards to hundredths of the
+    // page unit (points, or millimetres for Inkscape).
+    auto head = [&](const std::optional<Bounds>& art, double widest) {
+        const Bounds b = art.value_or(Bounds{0, 0, 0, 0});
+        const double margin = widest / 2 + std::max(1.0, 0.01 * std::max(b.right - b.left, b.top - b.bottom));
+        const double unit = inkscape ? kMillimetresPerPoint : 1.0;
+        const double left = std::floor((b.left - margin) * unit * 100) / 100;
+        const double right = std::ceil((b.right + margin) * unit * 100) / 100;
+        const double bottom = std::floor((b.bottom - margin) * unit * 100) / 100;
+        const double top = std::ceil((b.top + margin) * unit * 100) / 100;
+        const char* const unitName = inkscape ? "mm" : "pt";
 
-    std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
-    if (inkscape) {
-        head +=
-            "<svg xmlns=\"http://www.w3.org/2000/svg\" "
-            "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" "
-            "xmlns:sodipodi=\"http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd\" version=\"1.1\" width=\"";
-    } else {
-        head +=
-            "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n"
-            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
-    }
-    AppendFixed(head, right - left);
-    head += unitName;
-    head += "\" height=\"";
-    AppendFixed(head, top - bottom);
-    // With y flipped (by the group's scale(1,-1), or in the numbers), the art occupies SVG y from -top to
-    // -bottom.
-    head += unitName;
-    head += "\" viewBox=\"";
-    AppendFixed(head, left);
-    head += ' ';
-    AppendFixed(head, -top);
-    head += ' ';
-    AppendFixed(head, right - left);
-    head += ' ';
-    AppendFixed(head, top - bottom);
-    head += "\">\n";
-    std::vector<std::string> takenIds;
-    if (inkscape) {
-        takenIds = {"namedview1", "layer1"};
-        std::string layer = drawing.LayerName();
-        if (layer.empty()) layer = "Layer 1";
-        head += "<sodipodi:namedview id=\"namedview1\" inkscape:document-units=\"mm\"/>\n";
-        head += "<g id=\"layer1\" inkscape:groupmode=\"layer\" inkscape:label=\"" + XmlText(layer) + "\">\n";
-    } else {
-        head += "<g transform=\"scale(1,-1)\">\n";
-    }
-    bool ok = Put(out, head);
+        std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
+        if (inkscape) {
+            text +=
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" "
+                "xmlns:sodipodi=\"http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd\" version=\"1.1\" width=\"";
+        } else {
+            text +=
+                "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n"
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
+        }
+        AppendFixed(text, right - left);
+        text += unitName;
+        text += "\" height=\"";
+        AppendFixed(text, top - bottom);
+        // With y flipped (by the group's scale(1,-1), or in the numbers), the art occupies SVG y from -top to
+        // -bottom.
+        text += unitName;
+        text += "\" viewBox=\"";
+        AppendFixed(text, left);
+        text += ' ';
+        AppendFixed(text, -top);
+        text += ' ';
+        AppendFixed(text, right - left);
+        text += ' ';
+        AppendFixed(text, top - bottom);
+        text += "\">\n";
+        if (inkscape) {
+            std::string layer = drawing.LayerName();
+            if (layer.empty()) layer = "Layer 1";
+            text += "<sodipodi:namedview id=\"namedview1\" inkscape:document-units=\"mm\"/>\n";
+            text += "<g id=\"layer1\" inkscape:groupmode=\"layer\" inkscape:label=\"" + XmlText(layer) + "\">\n";
+        } else {
+            text += "<g transform=\"scale(1,-1)\">\n";
+        }
+        return text;
+    };
 
-    // Second pass: the paths, block by block in order, within the tags of their named groups.
-    const std::vector<GroupRun> runs = GroupRuns(drawing, inkscape, takenIds);
+    // The paths of a block as text, within the tags of their named groups.
     std::vector<Text> text(pipeline.Slots());
-    auto produce = [&](std::size_t k, std::size_t slot, unsigned t) {
+    auto format = [&](std::size_t k, std::size_t slot, unsigned t) {
         Text& s = text[slot];
         s.Clear();
         DrawnPath& path = workers[t].path;
@@ -665,10 +661,31 @@ bool WriteSvg(const Drawing& drawing, std::FILE* out, const SvgOptions& options)
             }
         }
     };
-    if (ok)
-        ok = pipeline.Run(blocks, produce, [&](std::size_t, std::size_t slot) {
-            return WriteInPieces(out, text[slot].Data(), text[slot].Size());
-        });
+
+    // One run of the pipeline: the blocks measured in order, then formatted in order. The head is written
+    // once the last block is measured, while the workers already format the first blocks of text; the text
+    // follows it block by block.
+    std::optional<Bounds> art;
+    double widest = 0;
+    bool ok = true;
+    if (blocks == 0) {
+        ok = Put(out, head(art, widest));
+    } else {
+        ok = pipeline.Run(
+            2 * blocks,
+            [&](std::size_t k, std::size_t slot, unsigned t) {
+                if (k < blocks)
+                    measure(k, t);
+                else
+                    format(k - blocks, slot, t);
+            },
+            [&](std::size_t k, std::size_t slot) {
+                if (k >= blocks) return WriteInPieces(out, text[slot].Data(), text[slot].Size());
+                Unite(art, blockBounds[k]);
+                widest = std::max(widest, blockWidest[k]);
+                return k + 1 < blocks || Put(out, head(art, widest));
+            });
+    }
     static const char kTail[] = "</g>\n</svg>\n";
     return ok && std::fwrite(kTail, 1, sizeof kTail - 1, out) == sizeof kTail - 1;
 }
