@@ -526,6 +526,9 @@ bool SameColour(const Colour& a, const Colour& b) {
 }  // namespace
 
 bool SameStyle(const PathStyle& a, const PathStyle& b) {
+    // Equal bytes are equal fields; the fields are compared one by one only where the bytes differ, which
+    // they may in the padding alone. A module gives most paths a copy of one style: the bytes settle it.
+    if (std::memcmp(&a, &b, sizeof a) == 0) return true;
     const StrokeStyle &s = a.stroke, &t = b.stroke;
     bool same = a.fillPaint == b.fillPaint && SameColour(a.fill.colour, b.fill.colour) &&
                 a.fill.overprint == b.fill.overprint && a.strokePaint == b.strokePaint &&
