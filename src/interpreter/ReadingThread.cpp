@@ -11,6 +11,7 @@
 #include <atomic>
 
 #if VK_LIBRARY_THREADS
+#include "interpreter/BlockReadAhead.h"
 #include "interpreter/ChunkRing.h"
 #endif
 
@@ -46,6 +47,35 @@ namespace {
 
 constexpr std::size_t kRingChunks = 8;
 constexpr std::size_t kStageWords = 512;
+// ReadToEnd, with the blocks after the first read on a thread of their own (BlockReadAhead); on this thread,
+// as ReadToEnd reads them, where that thread cannot be had. The blocks are of the driver's size and fed as
+// ReadToEnd feeds them, so that the reading ends in the same state, with the same count of bytes read.
+void ReadToEndAhead(PLTFirmState& st, std::FILE* stream, unsigned char* buffer, std::size_t bufferSize,
+                    std::size_t got, std::uint64_t& read) {
+    if (got < bufferSize) {
+        ReadToEnd(st, stream, buffer, bufferSize, got, read);
+        return;
+    }
+    std::unique_ptr<BlockReadAhead> ahead;
+    try {
+        ahead.reset(new BlockReadAhead(stream, bufferSize));
+    } catch (...) {
+        ReadToEnd(st, stream, buffer, bufferSize, got, read);
+        return;
+    }
+    st.blockOffset = static_cast<std::int64_t>(read);
+    FeedBytes(st, buffer, got);
+    read += got;
+    for (;;) {
+        std::size_t length = 0;
+        const unsigned char* block = ahead->Next(length);
+        st.blockOffset = static_cast<std::int64_t>(read);
+        if (length > 0) FeedBytes(st, block, length);
+        read += length;
+        ahead->Release();
+        if (length < bufferSize) break;
+    }
+}
 
 // Ends the reading thread's run early: the allowance ran out, or the driver's thread wants no more.
 struct StopReading {};
@@ -216,7 +246,7 @@ bool ReadingThread::Start() {
             if (WantsPenMoveThread()) moves.Start();
             HandOverChunk::End end = HandOverChunk::End::kRead;
             try {
-                ReadToEnd(st_, plan_.stream, plan_.buffer, plan_.bufferSize, plan_.got, read_);
+                ReadToEndAhead(st_, plan_.stream, plan_.buffer, plan_.bufferSize, plan_.got, read_);
                 moves.Settle();
             } catch (const StopReading&) {
                 if (!recorder.Refused()) return;  // the driver's thread wants no more
