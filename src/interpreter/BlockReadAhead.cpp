@@ -1,4 +1,4 @@
-// The block read-ahead: a ring of a few blocks, filled in order by its thread and taken in order by the reader.
+// The block read-ahead: a ring of two blocks, filled in order by its thread and taken in order by the reader.
 // One lock a block: a block is tens of kilobytes, and a wake-up is what costs, so the reader wakes the thread
 // only when it waits for room.
 #include "interpreter/BlockReadAhead.h"

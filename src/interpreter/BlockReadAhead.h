@@ -31,7 +31,10 @@ public:
     void Release();
 
 private:
-    static constexpr std::size_t kBlocks = 4;
+    // Two: one block read while the other is fed. A reader copies far faster than the interpreter reads, so
+    // more would only wait; and a program that holds its peak of memory close (plotimport keeps these
+    // blocks on its heap) saw its peak grow by a step of its heap's growth in some runs with four.
+    static constexpr std::size_t kBlocks = 2;
     void Run();
 
     std::FILE* const stream_;
