@@ -1,11 +1,20 @@
-// The block read-ahead: a ring of two blocks, filled in order by its thread and taken in order by the reader.
-// One lock a block: a block is tens of kilobytes, and a wake-up is what costs, so the reader wakes the thread
-// only when it waits for room.
+// The block read-ahead: a ring of two blocks, filled in order by its thread and taken in order by the reader,
+// through two counters.
 #include "interpreter/BlockReadAhead.h"
+
+#include <chrono>
 
 namespace vk {
 
 #if VK_LIBRARY_THREADS
+
+namespace {
+
+// How often the thread looks for room while the reader feeds a block: a block of 64 KiB takes the interpreter
+// a few hundred microseconds, so a block is read again well before the reader needs it.
+constexpr auto kPoll = std::chrono::microseconds(50);
+
+}  // namespace
 
 BlockReadAhead::BlockReadAhead(std::FILE* stream, std::size_t blockSize)
     : stream_(stream), blockSize_(blockSize), room_(new unsigned char[kBlocks * blockSize]) {
@@ -13,52 +22,36 @@ BlockReadAhead::BlockReadAhead(std::FILE* stream, std::size_t blockSize)
 }
 
 BlockReadAhead::~BlockReadAhead() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
-    }
-    writable_.notify_one();
+    stop_.store(true);
     thread_.join();
     // Only the last block read can have failed; read block by block after the ones taken, it never would have.
-    if (handed_ < read_) std::clearerr(stream_);
+    if (handed_ < read_.load()) std::clearerr(stream_);
 }
 
 void BlockReadAhead::Run() {
-    std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        readerWaits_ = true;
-        writable_.wait(lock, [&] { return stop_ || read_ - released_ < kBlocks; });
-        readerWaits_ = false;
-        if (stop_) return;
-        const std::size_t slot = read_ % kBlocks;
-        lock.unlock();
+        const std::size_t read = read_.load();
+        while (!stop_.load() && read - released_.load() >= kBlocks) std::this_thread::sleep_for(kPoll);
+        if (stop_.load()) return;
+        const std::size_t slot = read % kBlocks;
         const std::size_t got = std::fread(room_.get() + slot * blockSize_, 1, blockSize_, stream_);
-        lock.lock();
         got_[slot] = got;
-        ++read_;
-        readable_.notify_one();
+        read_.store(read + 1);
+        blockRead_.Wake(readerSleeps_);
         if (got < blockSize_) return;  // the end of the file, or a failed read
     }
 }
 
 const unsigned char* BlockReadAhead::Next(std::size_t& got) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    readable_.wait(lock, [&] { return read_ > released_; });
-    const std::size_t slot = released_ % kBlocks;
+    const std::size_t next = released_.load();
+    blockRead_.WaitFor(readerSleeps_, [&] { return read_.load() > next; });
+    const std::size_t slot = next % kBlocks;
     got = got_[slot];
-    handed_ = released_ + 1;
+    handed_ = next + 1;
     return room_.get() + slot * blockSize_;
 }
 
-void BlockReadAhead::Release() {
-    bool wake;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        ++released_;
-        wake = readerWaits_;
-    }
-    if (wake) writable_.notify_one();
-}
+void BlockReadAhead::Release() { released_.store(released_.load() + 1); }
 
 #endif
 

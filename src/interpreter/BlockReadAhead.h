@@ -9,6 +9,12 @@
 
 #include "interpreter/LibraryThreads.h"
 
+#if VK_LIBRARY_THREADS
+#include <atomic>
+
+#include "interpreter/SpinThenSleep.h"
+#endif
+
 namespace vk {
 
 #if VK_LIBRARY_THREADS
@@ -41,12 +47,16 @@ private:
     const std::size_t blockSize_;
     std::unique_ptr<unsigned char[]> room_;  // kBlocks blocks
     std::size_t got_[kBlocks] = {};
-    std::mutex mutex_;
-    std::condition_variable readable_, writable_;
-    // Counts from the start, under the mutex: blocks read, handed out by Next, released.
-    std::size_t read_ = 0, handed_ = 0, released_ = 0;
-    bool stop_ = false;
-    bool readerWaits_ = false;  // the reading thread waits for room: a release must wake it
+    // Counts from the start: blocks read (the thread's), released (the reader's). A block's bytes and length
+    // are written before the count that hands it over.
+    std::atomic<std::size_t> read_{0}, released_{0};
+    std::size_t handed_ = 0;  // blocks handed out by Next: the reader's own
+    std::atomic<bool> stop_{false};
+    // The reader waits for a block spinning first, then asleep until the thread wakes it; that is rare, the
+    // thread being the faster. The thread waits for room after almost every block, and waking it each time
+    // cost the reader as much as the copying it was spared: it looks for room every kPoll instead, asleep.
+    std::atomic<bool> readerSleeps_{false};
+    SpinThenSleep blockRead_;
     std::thread thread_;
 };
 
