@@ -10,9 +10,10 @@ namespace vk {
 
 namespace {
 
-// How often the thread looks for room while the reader feeds a block: a block of 64 KiB takes the interpreter
-// a few hundred microseconds, so a block is read again well before the reader needs it.
-constexpr auto kPoll = std::chrono::microseconds(50);
+// How often the thread looks for room while the reader feeds a block. A block of 64 KiB takes the interpreter
+// 150 microseconds or more; a sleep asked for this long lasts 90 or so on a virtual machine (its timer's
+// slack), which leaves the block read again before the reader needs it.
+constexpr auto kPoll = std::chrono::microseconds(20);
 
 }  // namespace
 

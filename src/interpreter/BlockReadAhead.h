@@ -54,7 +54,7 @@ private:
     std::atomic<bool> stop_{false};
     // The reader waits for a block spinning first, then asleep until the thread wakes it; that is rare, the
     // thread being the faster. The thread waits for room after almost every block, and waking it each time
-    // cost the reader as much as the copying it was spared: it looks for room every kPoll instead, asleep.
+    // cost the reader as much as the copying it was spared: it looks for room every little while instead, asleep.
     std::atomic<bool> readerSleeps_{false};
     SpinThenSleep blockRead_;
     std::thread thread_;
