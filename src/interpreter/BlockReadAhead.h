@@ -1,4 +1,4 @@
-// Reading the rest of a file a few blocks ahead of the reader, on a thread of its own: copying the bytes out of
+// Reading the rest of a file a block ahead of the reader, on a thread of its own: copying the bytes out of
 // the system's file cache then happens beside the interpreter rather than on the thread the import waits for.
 #ifndef VK_INTERPRETER_BLOCKREADAHEAD_H
 #define VK_INTERPRETER_BLOCKREADAHEAD_H

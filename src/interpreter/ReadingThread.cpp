@@ -30,15 +30,30 @@ ReadingThreadChoice CurrentReadingThreadChoice() { return g_choice.load(std::mem
 
 void SetPenMoveThreadChoice(ReadingThreadChoice choice) { g_moverChoice.store(choice, std::memory_order_relaxed); }
 
-void ReadToEnd(PLTFirmState& st, std::FILE* stream, unsigned char* buffer, std::size_t bufferSize, std::size_t got,
-               std::uint64_t& read) {
+namespace {
+
+// Feeds `block` (`got` bytes) and the blocks after it, each taken with next(got) once the one before is fed,
+// up to the first block shorter than `blockSize`; `read` counts the bytes of the blocks fed whole.
+template <class Next>
+void FeedBlocks(PLTFirmState& st, const unsigned char* block, std::size_t got, std::size_t blockSize,
+                std::uint64_t& read, Next next) {
     for (;;) {
         st.blockOffset = static_cast<std::int64_t>(read);
-        if (got > 0) FeedBytes(st, buffer, got);
+        if (got > 0) FeedBytes(st, block, got);
         read += got;
-        if (got < bufferSize) break;
-        got = std::fread(buffer, 1, bufferSize, stream);
+        if (got < blockSize) return;
+        block = next(got);
     }
+}
+
+}  // namespace
+
+void ReadToEnd(PLTFirmState& st, std::FILE* stream, unsigned char* buffer, std::size_t bufferSize, std::size_t got,
+               std::uint64_t& read) {
+    FeedBlocks(st, buffer, got, bufferSize, read, [&](std::size_t& length) {
+        length = std::fread(buffer, 1, bufferSize, stream);
+        return buffer;
+    });
 }
 
 #if VK_LIBRARY_THREADS
@@ -47,34 +62,29 @@ namespace {
 
 constexpr std::size_t kRingChunks = 8;
 constexpr std::size_t kStageWords = 512;
+
 // ReadToEnd, with the blocks after the first read on a thread of their own (BlockReadAhead); on this thread,
 // as ReadToEnd reads them, where that thread cannot be had. The blocks are of the driver's size and fed as
 // ReadToEnd feeds them, so that the reading ends in the same state, with the same count of bytes read.
 void ReadToEndAhead(PLTFirmState& st, std::FILE* stream, unsigned char* buffer, std::size_t bufferSize,
                     std::size_t got, std::uint64_t& read) {
-    if (got < bufferSize) {
-        ReadToEnd(st, stream, buffer, bufferSize, got, read);
-        return;
-    }
     std::unique_ptr<BlockReadAhead> ahead;
-    try {
-        ahead.reset(new BlockReadAhead(stream, bufferSize));
-    } catch (...) {
+    if (got == bufferSize) {
+        try {
+            ahead.reset(new BlockReadAhead(stream, bufferSize));
+        } catch (...) {
+        }
+    }
+    if (ahead == nullptr) {
         ReadToEnd(st, stream, buffer, bufferSize, got, read);
         return;
     }
-    st.blockOffset = static_cast<std::int64_t>(read);
-    FeedBytes(st, buffer, got);
-    read += got;
-    for (;;) {
-        std::size_t length = 0;
-        const unsigned char* block = ahead->Next(length);
-        st.blockOffset = static_cast<std::int64_t>(read);
-        if (length > 0) FeedBytes(st, block, length);
-        read += length;
-        ahead->Release();
-        if (length < bufferSize) break;
-    }
+    bool taken = false;  // a block of the read-ahead is held: the one fed last
+    FeedBlocks(st, buffer, got, bufferSize, read, [&](std::size_t& length) {
+        if (taken) ahead->Release();
+        taken = true;
+        return ahead->Next(length);
+    });
 }
 
 // Ends the reading thread's run early: the allowance ran out, or the driver's thread wants no more.

@@ -522,6 +522,59 @@ unsigned ThreadsFor(std::size_t totalAnchors, unsigned asked) {
 
 bool Put(std::FILE* out, const std::string& s) { return std::fwrite(s.data(), 1, s.size(), out) == s.size(); }
 
+// The document's head, from the bounds of the art and its widest stroke. The page: the art widened by half
+// the widest stroke and a margin of 1% of its larger side (at least a point), rounded outwards to hundredths
+// of the page unit (points, or millimetres for Inkscape). The Inkscape flavour's head takes the ids
+// "namedview1" and "layer1".
+std::string Head(const Drawing& drawing, bool inkscape, const std::optional<Bounds>& art, double widest) {
+    const Bounds b = art.value_or(Bounds{0, 0, 0, 0});
+    const double margin = widest / 2 + std::max(1.0, 0.01 * std::max(b.right - b.left, b.top - b.bottom));
+    const double unit = inkscape ? kMillimetresPerPoint : 1.0;
+    const double left = std::floor((b.left - margin) * unit * 100) / 100;
+    const double right = std::ceil((b.right + margin) * unit * 100) / 100;
+    const double bottom = std::floor((b.bottom - margin) * unit * 100) / 100;
+    const double top = std::ceil((b.top + margin) * unit * 100) / 100;
+    const char* const unitName = inkscape ? "mm" : "pt";
+
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
+    if (inkscape) {
+        text +=
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+            "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" "
+            "xmlns:sodipodi=\"http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd\" version=\"1.1\" width=\"";
+    } else {
+        text +=
+            "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
+            "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n"
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
+    }
+    AppendFixed(text, right - left);
+    text += unitName;
+    text += "\" height=\"";
+    AppendFixed(text, top - bottom);
+    // With y flipped (by the group's scale(1,-1), or in the numbers), the art occupies SVG y from -top to
+    // -bottom.
+    text += unitName;
+    text += "\" viewBox=\"";
+    AppendFixed(text, left);
+    text += ' ';
+    AppendFixed(text, -top);
+    text += ' ';
+    AppendFixed(text, right - left);
+    text += ' ';
+    AppendFixed(text, top - bottom);
+    text += "\">\n";
+    if (inkscape) {
+        std::string layer = drawing.LayerName();
+        if (layer.empty()) layer = "Layer 1";
+        text += "<sodipodi:namedview id=\"namedview1\" inkscape:document-units=\"mm\"/>\n";
+        text += "<g id=\"layer1\" inkscape:groupmode=\"layer\" inkscape:label=\"" + XmlText(layer) + "\">\n";
+    } else {
+        text += "<g transform=\"scale(1,-1)\">\n";
+    }
+    return text;
+}
+
 }  // namespace
 
 std::optional<Bounds> PathBounds(const DrawnPath& path) { return BoundsOf(FilledAnchors{path.anchors}, path.closed); }
@@ -578,58 +631,6 @@ bool WriteSvg(const Drawing& drawing, std::FILE* out, const SvgOptions& options)
         blockWidest[k] = widestHere;
     };
 
-    // The head, once the bounds of every block are known. The page: the art widened by half the widest
-    // stroke and a margin of 1% of its larger side (at least a point), rounded outwards to hundredths of the
-    // page unit (points, or millimetres for Inkscape).
-    auto head = [&](const std::optional<Bounds>& art, double widest) {
-        const Bounds b = art.value_or(Bounds{0, 0, 0, 0});
-        const double margin = widest / 2 + std::max(1.0, 0.01 * std::max(b.right - b.left, b.top - b.bottom));
-        const double unit = inkscape ? kMillimetresPerPoint : 1.0;
-        const double left = std::floor((b.left - margin) * unit * 100) / 100;
-        const double right = std::ceil((b.right + margin) * unit * 100) / 100;
-        const double bottom = std::floor((b.bottom - margin) * unit * 100) / 100;
-        const double top = std::ceil((b.top + margin) * unit * 100) / 100;
-        const char* const unitName = inkscape ? "mm" : "pt";
-
-        std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
-        if (inkscape) {
-            text +=
-                "<svg xmlns=\"http://www.w3.org/2000/svg\" "
-                "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" "
-                "xmlns:sodipodi=\"http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd\" version=\"1.1\" width=\"";
-        } else {
-            text +=
-                "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
-                "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n"
-                "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
-        }
-        AppendFixed(text, right - left);
-        text += unitName;
-        text += "\" height=\"";
-        AppendFixed(text, top - bottom);
-        // With y flipped (by the group's scale(1,-1), or in the numbers), the art occupies SVG y from -top to
-        // -bottom.
-        text += unitName;
-        text += "\" viewBox=\"";
-        AppendFixed(text, left);
-        text += ' ';
-        AppendFixed(text, -top);
-        text += ' ';
-        AppendFixed(text, right - left);
-        text += ' ';
-        AppendFixed(text, top - bottom);
-        text += "\">\n";
-        if (inkscape) {
-            std::string layer = drawing.LayerName();
-            if (layer.empty()) layer = "Layer 1";
-            text += "<sodipodi:namedview id=\"namedview1\" inkscape:document-units=\"mm\"/>\n";
-            text += "<g id=\"layer1\" inkscape:groupmode=\"layer\" inkscape:label=\"" + XmlText(layer) + "\">\n";
-        } else {
-            text += "<g transform=\"scale(1,-1)\">\n";
-        }
-        return text;
-    };
-
     // The paths of a block as text, within the tags of their named groups.
     std::vector<Text> text(pipeline.Slots());
     auto format = [&](std::size_t k, std::size_t slot, unsigned t) {
@@ -670,7 +671,7 @@ bool WriteSvg(const Drawing& drawing, std::FILE* out, const SvgOptions& options)
     double widest = 0;
     bool ok = true;
     if (blocks == 0) {
-        ok = Put(out, head(art, widest));
+        ok = Put(out, Head(drawing, inkscape, art, widest));
     } else {
         ok = pipeline.Run(
             2 * blocks,
@@ -684,7 +685,7 @@ bool WriteSvg(const Drawing& drawing, std::FILE* out, const SvgOptions& options)
                 if (k >= blocks) return WriteInPieces(out, text[slot].Data(), text[slot].Size());
                 Unite(art, blockBounds[k]);
                 widest = std::max(widest, blockWidest[k]);
-                return k + 1 < blocks || Put(out, head(art, widest));
+                return k + 1 < blocks || Put(out, Head(drawing, inkscape, art, widest));
             });
     }
     static const char kTail[] = "</g>\n</svg>\n";
