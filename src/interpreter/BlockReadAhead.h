@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "interpreter/LibraryThreads.h"
+#include "foundation/LibraryThreads.h"
 
 #if VK_LIBRARY_THREADS
 #include <atomic>

@@ -18,7 +18,7 @@
 #ifndef VK_INTERPRETER_CHUNKRING_H
 #define VK_INTERPRETER_CHUNKRING_H
 
-#include "interpreter/LibraryThreads.h"
+#include "foundation/LibraryThreads.h"
 
 #if VK_LIBRARY_THREADS
 

@@ -1,7 +1,7 @@
 // Finished paths settled by a worker, in batches handed over through a small fixed ring.
 #include "interpreter/PathBoundsThread.h"
 
-#include "interpreter/LibraryThreads.h"
+#include "foundation/LibraryThreads.h"
 #include "model/CVkContainerArt.h"
 
 namespace vk {

@@ -3,7 +3,7 @@
 #include "interpreter/PenMoveThread.h"
 
 #include "interpreter/Commands.h"
-#include "interpreter/LibraryThreads.h"
+#include "foundation/LibraryThreads.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "foundation/Guard.h"
 #include "interpreter/ImportLimits.h"
 #include "interpreter/Interpreter.h"
-#include "interpreter/LibraryThreads.h"
+#include "foundation/LibraryThreads.h"
 #include "interpreter/PenMoveThread.h"
 
 #include <atomic>

@@ -6,7 +6,7 @@
 #ifndef VK_INTERPRETER_SPINTHENSLEEP_H
 #define VK_INTERPRETER_SPINTHENSLEEP_H
 
-#include "interpreter/LibraryThreads.h"
+#include "foundation/LibraryThreads.h"
 
 #if VK_LIBRARY_THREADS
 

@@ -4,6 +4,7 @@
 
 #include "model/CVkArt.h"
 #include "model/CVkContainerArt.h"
+#include "model/DocumentTeardown.h"
 #include "model/VkCodes.h"
 
 #include <climits>
@@ -77,7 +78,8 @@ unsigned long CVkDataAccess::DeleteActiveDocument() {
         CVkLayer* layer = nullptr;
         if (document->GetLayer(i, &layer) == 0) ReleaseParentsInside(layer);
     }
-    documents_[static_cast<std::size_t>(active_)].reset();
+    // A large document is destroyed on a thread while the caller goes on (see DocumentTeardown.h).
+    vk::TearDown(std::move(documents_[static_cast<std::size_t>(active_)]));
     // The nearest lower slot that still holds a document, or -1; higher slots are never chosen.
     do {
         --active_;

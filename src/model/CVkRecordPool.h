@@ -8,13 +8,16 @@
 // to the general allocator. Freed slots are poisoned for the address sanitizer, which still catches a use
 // after free.
 //
-// Like the rest of the library, the pools take no locks: one thread at a time.
+// Like the rest of the library, the pools take no locks: one thread at a time. The one exception is the
+// teardown of a large deleted document on a thread of its own, and every use of a pool waits for it to end.
 #ifndef VK_MODEL_CVKRECORDPOOL_H
 #define VK_MODEL_CVKRECORDPOOL_H
 
 #include <cstddef>
 #include <memory>
 #include <new>
+
+#include "model/DocumentTeardown.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -42,6 +45,7 @@ class RecordPool {
 
 public:
     static void* Allocate() {
+        BeforePoolUse();
         State& s = Instance();
         ++s.live;
         if (s.free != nullptr) {
@@ -71,6 +75,7 @@ public:
     }
     static void Release(void* slot) noexcept {
         if (slot == nullptr) return;
+        BeforePoolUse();
         State& s = Instance();
         if (--s.live == 0) {
             // Nothing in use: every block goes, and with them every free slot.

@@ -2,6 +2,7 @@
 // globals slot and is handed to it; failures become the host's four-character codes.
 #include <new>
 
+#include "model/DocumentTeardown.h"
 #include "plugin/Plugin.h"
 
 namespace {
@@ -29,6 +30,9 @@ extern "C" __attribute__((visibility("default"))) int PluginMain(const char* cal
     auto* plugin = static_cast<Plugin*>(data->globals);
     const bool unload = IsAccess(caller, selector, vkhost::kSelectorUnload);
     const bool reload = IsAccess(caller, selector, vkhost::kSelectorReload);
+    // No thread of the module's may run on once it is unloaded: the destruction of a deleted document ends
+    // first.
+    if (unload) vk::FinishTeardown();
 
     HostErr result = vkhost::kNoErr;
     if (plugin == nullptr) {

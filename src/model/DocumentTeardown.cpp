@@ -1,0 +1,92 @@
+// A large deleted document destroyed on a thread of its own; everyone else waits at the pools.
+#include "model/DocumentTeardown.h"
+
+#include "foundation/LibraryThreads.h"
+#include "model/CVkContainerArt.h"
+#include "model/CVkVIFData.h"
+
+#include <cstddef>
+
+namespace vk {
+
+namespace {
+
+#if VK_LIBRARY_THREADS
+
+// Top-level arts from which a document is destroyed on a thread: below, destroying it takes less than
+// starting one.
+constexpr std::size_t kOwnThreadFrom = 8192;
+
+bool Large(const CVkVIFMemoryData& document) {
+    short layers = 0;
+    document.GetLayerCount(&layers);
+    std::size_t arts = 0;
+    for (short i = 0; i < layers; ++i) {
+        CVkLayer* layer = nullptr;
+        if (document.GetLayer(i, &layer) == 0 && layer != nullptr) arts += layer->Children().Size();
+    }
+    return arts >= kOwnThreadFrom;
+}
+
+struct Teardown {
+    std::thread thread;
+    CVkVIFMemoryData* document = nullptr;   // the one the thread destroys
+    std::atomic<std::thread::id> running{};  // the thread, once it has started
+
+    // The library's end (its unloading, or the program's) waits for a teardown still running.
+    ~Teardown() { Join(); }
+
+    void Join() {
+        if (thread.joinable()) thread.join();
+        running.store(std::thread::id{}, std::memory_order_relaxed);
+        detail::gTearingDown.store(false, std::memory_order_release);
+    }
+};
+
+Teardown& Instance() {
+    static Teardown teardown;
+    return teardown;
+}
+
+#endif
+
+}  // namespace
+
+void TearDown(std::unique_ptr<CVkVIFMemoryData> document) {
+    if (!document) return;
+#if VK_LIBRARY_THREADS
+    if (Large(*document)) {
+        FinishTeardown();
+        Teardown& t = Instance();
+        t.document = document.release();
+        // Raised before the thread starts, so that no use of the pools can slip in before it ends.
+        detail::gTearingDown.store(true, std::memory_order_release);
+        try {
+            t.thread = std::thread([&t] {
+                t.running.store(std::this_thread::get_id(), std::memory_order_relaxed);
+                delete t.document;
+            });
+            return;
+        } catch (...) {
+            // No thread to be had: the document goes here, as a small one does.
+            detail::gTearingDown.store(false, std::memory_order_release);
+            document.reset(t.document);
+        }
+    }
+#endif
+    document.reset();
+}
+
+void FinishTeardown() {
+    if (detail::gTearingDown.load(std::memory_order_acquire)) detail::WaitForTeardown();
+}
+
+void detail::WaitForTeardown() {
+#if VK_LIBRARY_THREADS
+    Teardown& t = Instance();
+    if (t.running.load(std::memory_order_relaxed) == std::this_thread::get_id()) return;  // the teardown itself
+    t.Join();
+#endif
+}
+
+}  // namespace vk

@@ -1,0 +1,37 @@
+// The teardown of deleted documents. A drawing of hundreds of thousands of paths takes ten milliseconds or more
+// to destroy node by node, and its caller rarely needs that done before it goes on: a large document is
+// destroyed on a thread of its own, which takes over nothing but the document and the record pools, and
+// whoever uses the pools next waits for it there. So the library stays one thread at a time for everything
+// it shares: the store, the active document and every other document are never touched by the teardown.
+#ifndef VK_MODEL_DOCUMENTTEARDOWN_H
+#define VK_MODEL_DOCUMENTTEARDOWN_H
+
+#include <atomic>
+#include <memory>
+
+class CVkVIFMemoryData;
+
+namespace vk {
+
+// Destroys a document that the store no longer holds: on a thread of its own when it is large and a thread can
+// be had, otherwise here and now.
+void TearDown(std::unique_ptr<CVkVIFMemoryData> document);
+
+// Returns once no document is being destroyed (from the teardown's own thread, at once). The pools call it
+// before every use; a module that is about to be unloaded calls it so that no thread runs in its code after.
+void FinishTeardown();
+
+namespace detail {
+// Raised while a teardown thread may be running or waits to be joined; only the caller's thread changes it.
+inline std::atomic<bool> gTearingDown{false};
+void WaitForTeardown();
+}  // namespace detail
+
+// The pools' check: one load of a flag that is down nearly always, and the wait only when it is up.
+inline void BeforePoolUse() {
+    if (detail::gTearingDown.load(std::memory_order_acquire)) detail::WaitForTeardown();
+}
+
+}  // namespace vk
+
+#endif
