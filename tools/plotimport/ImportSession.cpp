@@ -71,7 +71,8 @@ void SetSettingPreferences(vkhost::Host& host, const PlotterSettings& settings) 
 ImportSession::ImportSession(const ImportModule& module) : module_(module) {}
 ImportSession::~ImportSession() = default;
 
-ImportOutcome ImportSession::Run(const ImportRequest& request, const std::function<void()>& beforeCommand) {
+ImportOutcome ImportSession::Run(const ImportRequest& request, const std::function<void()>& beforeCommand,
+                                 const std::function<void(const Drawing&)>& afterCommand) {
     ImportOutcome outcome;
     DeliveryPath delivery(request.input);
     try {
@@ -96,6 +97,11 @@ ImportOutcome ImportSession::Run(const ImportRequest& request, const std::functi
         if (beforeCommand) beforeCommand();
         const int answer = host.SendMenu(kImportMenuKey);
         outcome.report = module_.LastReport(module);
+        // The art is taken while the module is still loaded: what it made stays as it is from here on.
+        if (answer == 0 && host.Alerts().empty() && host.CurrentDocument() != nullptr) {
+            art_ = std::make_unique<HostDrawing>(*host.CurrentDocument());
+            if (afterCommand) afterCommand(*art_);
+        }
         host.Shutdown(module);
 
         if (!host.Alerts().empty()) {
@@ -125,8 +131,7 @@ ImportOutcome ImportSession::Run(const ImportRequest& request, const std::functi
             }
         }
         host.Unload(module);
-        if (outcome.ok && host.CurrentDocument() != nullptr)
-            art_ = std::make_unique<HostDrawing>(*host.CurrentDocument());
+        if (!outcome.ok) art_.reset();
     } catch (const vkhost::HostError& e) {
         outcome.ok = false;
         outcome.message = e.what();

@@ -79,7 +79,11 @@ public:
 
     // `beforeCommand`, when given, runs once the module has started, just before its import command: work
     // beside the import starts there rather than before, where it would delay loading the module.
-    ImportOutcome Run(const ImportRequest& request, const std::function<void()>& beforeCommand = {});
+    // `afterCommand`, when given, runs once the command has succeeded, with its art, before the module is
+    // shut down and unloaded: the module may still be destroying the command's document on a thread of its
+    // own until its unload, and work on the art alone can run beside that.
+    ImportOutcome Run(const ImportRequest& request, const std::function<void()>& beforeCommand = {},
+                      const std::function<void(const Drawing&)>& afterCommand = {});
     // The host document's art after a successful run; it lives as long as the session.
     const Drawing& HostArt() const { return art_ ? static_cast<const Drawing&>(*art_) : nothing_; }
 

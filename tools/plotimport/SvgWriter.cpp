@@ -586,28 +586,40 @@ void AppendNumber(std::string& out, double v) {
     out.append(text.Data(), text.Size());
 }
 
-bool WriteSvg(const Drawing& drawing, std::FILE* out, const SvgOptions& options) {
-    const bool inkscape = options.flavour == SvgFlavour::kInkscape;
+// What each worker changes with every path, on cache lines of its own.
+struct alignas(64) SvgWorkerState {
+    DrawnPath path;
+    StyleText style;
+};
+
+struct SvgWriter::State {
+    const Drawing& drawing;
+    const bool inkscape;
     std::size_t totalAnchors = 0;
-    const std::vector<std::size_t> starts = Blocks(drawing, totalAnchors);
-    const std::size_t blocks = starts.size() - 1;
-    BlockPipeline pipeline(ThreadsFor(totalAnchors, options.threads));
-    // What each worker changes with every path, on cache lines of its own.
-    struct alignas(64) WorkerState {
-        DrawnPath path;
-        StyleText style;
-    };
-    std::vector<WorkerState> workers(pipeline.Workers());
+    const std::vector<std::size_t> starts;
+    const std::size_t blocks;
+    BlockPipeline pipeline;
+    std::vector<SvgWorkerState> workers;
+    std::vector<std::optional<Bounds>> blockBounds;
+    std::vector<double> blockWidest;
+    std::vector<Text> text;
+    // The bounds of the art and its widest stroke, once every block is measured.
+    bool measured = false;
+    std::optional<Bounds> art;
+    double widest = 0;
 
-    // The group tags depend on the paths alone; the ids the head takes come first.
-    std::vector<std::string> takenIds;
-    if (inkscape) takenIds = {"namedview1", "layer1"};
-    const std::vector<GroupRun> runs = GroupRuns(drawing, inkscape, takenIds);
+    State(const Drawing& d, const SvgOptions& options)
+        : drawing(d),
+          inkscape(options.flavour == SvgFlavour::kInkscape),
+          starts(Blocks(d, totalAnchors)),
+          blocks(starts.size() - 1),
+          pipeline(ThreadsFor(totalAnchors, options.threads)),
+          workers(pipeline.Workers()),
+          blockBounds(blocks),
+          blockWidest(blocks, 0.0) {}
 
-    // The bounds of the art and the widest stroke, per block.
-    std::vector<std::optional<Bounds>> blockBounds(blocks);
-    std::vector<double> blockWidest(blocks, 0.0);
-    auto measure = [&](std::size_t k, unsigned t) {
+    // The bounds of block k's art and its widest stroke.
+    void MeasureBlock(std::size_t k, unsigned t) {
         // Gathered here and stored once: the neighbouring blocks' results share cache lines with these, and
         // other workers are writing them.
         std::optional<Bounds> bounds;
@@ -629,11 +641,18 @@ bool WriteSvg(const Drawing& drawing, std::FILE* out, const SvgOptions& options)
         }
         blockBounds[k] = bounds;
         blockWidest[k] = widestHere;
-    };
+    }
 
-    // The paths of a block as text, within the tags of their named groups.
-    std::vector<Text> text(pipeline.Slots());
-    auto format = [&](std::size_t k, std::size_t slot, unsigned t) {
+    // Takes block k's measure into the art's; true once it was the last.
+    bool TakeMeasure(std::size_t k) {
+        Unite(art, blockBounds[k]);
+        widest = std::max(widest, blockWidest[k]);
+        measured = k + 1 == blocks;
+        return measured;
+    }
+
+    // The paths of block k as text in ring slot `slot`, within the tags of their named groups.
+    void FormatBlock(const std::vector<GroupRun>& runs, std::size_t k, std::size_t slot, unsigned t) {
         Text& s = text[slot];
         s.Clear();
         DrawnPath& path = workers[t].path;
@@ -662,34 +681,68 @@ bool WriteSvg(const Drawing& drawing, std::FILE* out, const SvgOptions& options)
                 ++run;
             }
         }
-    };
+    }
+};
 
-    // One run of the pipeline: the blocks measured in order, then formatted in order. The head is written
-    // once the last block is measured, while the workers already format the first blocks of text; the text
-    // follows it block by block.
-    std::optional<Bounds> art;
-    double widest = 0;
+SvgWriter::SvgWriter(const Drawing& drawing, const SvgOptions& options)
+    : state_(std::make_unique<State>(drawing, options)) {}
+
+SvgWriter::~SvgWriter() = default;
+
+void SvgWriter::Measure() {
+    State& st = *state_;
+    if (st.measured || st.blocks == 0) return;
+    st.pipeline.Run(
+        st.blocks, [&](std::size_t k, std::size_t, unsigned t) { st.MeasureBlock(k, t); },
+        [&](std::size_t k, std::size_t) {
+            st.TakeMeasure(k);
+            return true;
+        });
+}
+
+bool SvgWriter::Write(std::FILE* out) {
+    State& st = *state_;
+    // The group tags depend on the paths alone; the ids the head takes come first.
+    std::vector<std::string> takenIds;
+    if (st.inkscape) takenIds = {"namedview1", "layer1"};
+    const std::vector<GroupRun> runs = GroupRuns(st.drawing, st.inkscape, takenIds);
+    st.text.resize(st.pipeline.Slots());
+    const std::size_t blocks = st.blocks;
     bool ok = true;
     if (blocks == 0) {
-        ok = Put(out, Head(drawing, inkscape, art, widest));
+        ok = Put(out, Head(st.drawing, st.inkscape, st.art, st.widest));
+    } else if (st.measured) {
+        // Measured already: the head, then the text block by block.
+        ok = Put(out, Head(st.drawing, st.inkscape, st.art, st.widest)) &&
+             st.pipeline.Run(
+                 blocks, [&](std::size_t k, std::size_t slot, unsigned t) { st.FormatBlock(runs, k, slot, t); },
+                 [&](std::size_t, std::size_t slot) {
+                     return WriteInPieces(out, st.text[slot].Data(), st.text[slot].Size());
+                 });
     } else {
-        ok = pipeline.Run(
+        // One run of the pipeline: the blocks measured in order, then formatted in order. The head is written
+        // once the last block is measured, while the workers already format the first blocks of text; the
+        // text follows it block by block.
+        ok = st.pipeline.Run(
             2 * blocks,
             [&](std::size_t k, std::size_t slot, unsigned t) {
                 if (k < blocks)
-                    measure(k, t);
+                    st.MeasureBlock(k, t);
                 else
-                    format(k - blocks, slot, t);
+                    st.FormatBlock(runs, k - blocks, slot, t);
             },
             [&](std::size_t k, std::size_t slot) {
-                if (k >= blocks) return WriteInPieces(out, text[slot].Data(), text[slot].Size());
-                Unite(art, blockBounds[k]);
-                widest = std::max(widest, blockWidest[k]);
-                return k + 1 < blocks || Put(out, Head(drawing, inkscape, art, widest));
+                if (k >= blocks) return WriteInPieces(out, st.text[slot].Data(), st.text[slot].Size());
+                return !st.TakeMeasure(k) || Put(out, Head(st.drawing, st.inkscape, st.art, st.widest));
             });
     }
     static const char kTail[] = "</g>\n</svg>\n";
     return ok && std::fwrite(kTail, 1, sizeof kTail - 1, out) == sizeof kTail - 1;
+}
+
+bool WriteSvg(const Drawing& drawing, std::FILE* out, const SvgOptions& options) {
+    SvgWriter writer(drawing, options);
+    return writer.Write(out);
 }
 
 }  // namespace plotimport

@@ -11,6 +11,7 @@
 #define PLOTIMPORT_SVGWRITER_H
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -47,6 +48,24 @@ constexpr double kMillimetresPerPoint = 0.35277829;
 
 // Writes the document; false when the stream reports an error.
 bool WriteSvg(const Drawing& drawing, std::FILE* out, const SvgOptions& options = {});
+
+// The same in two steps, for a caller that has time to spare before it can write: Measure finds the bounds of
+// the art and its widest stroke, on the writer's threads; Write writes the document, measuring first if that
+// was not done. The output is WriteSvg's. The drawing must not change between the steps.
+class SvgWriter {
+public:
+    explicit SvgWriter(const Drawing& drawing, const SvgOptions& options = {});
+    ~SvgWriter();
+    SvgWriter(const SvgWriter&) = delete;
+    SvgWriter& operator=(const SvgWriter&) = delete;
+
+    void Measure();
+    bool Write(std::FILE* out);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace plotimport
 

@@ -136,13 +136,26 @@ int main(int argc, char** argv) {
     // memory map, for which each mapping of the module's loading waited (10 MB of polylines: the loading from
     // about 2 ms to 0.3-0.5 ms).
     std::optional<HeapPrefault> prefault;
-    const ImportOutcome outcome = session.Run(request, [&] {
-        prefault.emplace(inputBytes, [] { return vkhost::MapStorageBlockAhead(kStorageBlocksAhead); });
-    });
     // The import and the drawing are done; the writer's threads need the processors, and the blocks still in
     // reserve would only add to the writer's peak.
-    if (prefault) prefault->Stop();
-    vkhost::ReleaseStorageReserve();
+    auto drawingDone = [&] {
+        if (prefault) prefault->Stop();
+        vkhost::ReleaseStorageReserve();
+    };
+    SvgOptions svg;
+    svg.flavour = o.svgFlavour;
+    std::optional<SvgWriter> svgWriter;
+    const ImportOutcome outcome = session.Run(
+        request, [&] { prefault.emplace(inputBytes, [] { return vkhost::MapStorageBlockAhead(kStorageBlocksAhead); }); },
+        [&](const Drawing& art) {
+            drawingDone();
+            // The art is measured while the module destroys the command's document (arcs file: the 10 ms of
+            // that destruction and the 6 to 7 ms of measuring side by side).
+            if (o.format == OutputFormat::kJson) return;
+            svgWriter.emplace(art, svg);
+            svgWriter->Measure();
+        });
+    drawingDone();
     const VKIMPORTREPORT* report = outcome.report ? &*outcome.report : nullptr;
     if (!outcome.ok) {
         // The failure comes first; a file that was read and drew nothing gets its reason (a missing or empty
@@ -161,10 +174,10 @@ int main(int argc, char** argv) {
 
     // A large drawing makes an output of many megabytes: it is written out to disk while it is written.
     if (inputBytes >= kEarlyWriteBackInput) output.WriteBackEarly();
-    SvgOptions svg;
-    svg.flavour = o.svgFlavour;
     const bool written = o.format == OutputFormat::kJson ? WriteJson(outcome.document, report, output.Stream())
-                                                         : WriteSvg(session.HostArt(), output.Stream(), svg);
+                         : svgWriter ? svgWriter->Write(output.Stream())
+                                     : WriteSvg(session.HostArt(), output.Stream(), svg);
+    svgWriter.reset();  // its threads end here: the quick end below hands memory back only with none running
     if (!written || !output.Commit(error)) {
         if (error.empty()) error = "write error";
         return Fail("cannot write " + o.output + ": " + error);

@@ -34,12 +34,19 @@ SvgOptions Options(SvgFlavour flavour, unsigned threads = 0) {
     return o;
 }
 
-// The writer's output through a real stream.
-std::string Written(const plotimport::Drawing& drawing, const SvgOptions& options = {}) {
+// The writer's output through a real stream: in one call, or measured first and written after.
+std::string Written(const plotimport::Drawing& drawing, const SvgOptions& options = {}, bool measureFirst = false) {
     std::FILE* file = std::tmpfile();
     EXPECT_NE(file, nullptr);
     if (file == nullptr) return {};
-    EXPECT_TRUE(plotimport::WriteSvg(drawing, file, options));
+    if (measureFirst) {
+        plotimport::SvgWriter writer(drawing, options);
+        writer.Measure();
+        writer.Measure();  // once measured, again changes nothing
+        EXPECT_TRUE(writer.Write(file));
+    } else {
+        EXPECT_TRUE(plotimport::WriteSvg(drawing, file, options));
+    }
     std::string text(static_cast<std::size_t>(std::ftell(file)), '\0');
     std::rewind(file);
     EXPECT_EQ(std::fread(&text[0], 1, text.size(), file), text.size());
@@ -54,7 +61,11 @@ std::uint64_t Fnv1a(const std::string& s) {
 }
 
 TEST(SvgWriter, EveryStyleAsRecorded) {
-    EXPECT_EQ(Written(writertest::StyleFixture()), ReadFile(VK_SOURCE_DIR "/tests/tools/golden/style-fixture.svg"));
+    const std::string golden = ReadFile(VK_SOURCE_DIR "/tests/tools/golden/style-fixture.svg");
+    EXPECT_EQ(Written(writertest::StyleFixture()), golden);
+    EXPECT_EQ(Written(writertest::StyleFixture(), {}, true), golden);
+    // Nothing to measure: the page of an empty drawing either way.
+    EXPECT_EQ(Written(plotimport::PathList{}, {}, true), Written(plotimport::PathList{}));
 }
 
 TEST(SvgWriter, LargeDrawingAsRecorded) {
@@ -144,6 +155,8 @@ TEST(SvgWriter, TheSameBytesWhateverTheNumberOfThreads) {
             }
             const std::string one = Written(large, Options(flavour, 1));
             for (unsigned threads : {2u, 3u, 8u}) EXPECT_EQ(Written(large, Options(flavour, threads)), one) << threads;
+            // Measured in a run of its own, before the writing.
+            for (unsigned threads : {1u, 3u}) EXPECT_EQ(Written(large, Options(flavour, threads), true), one) << threads;
             if (!groups && flavour == SvgFlavour::kPlain) {
                 EXPECT_EQ(Fnv1a(one), 0x062724eebedf2114ull);
             }
@@ -254,6 +267,12 @@ TEST(SvgWriter, AWriteErrorIsReportedAndEndsTheWork) {
         std::FILE* out = std::fopen("/dev/full", "w");
         ASSERT_NE(out, nullptr);
         EXPECT_FALSE(plotimport::WriteSvg(large, out, Options(SvgFlavour::kPlain, threads))) << threads;
+        std::fclose(out);
+        out = std::fopen("/dev/full", "w");
+        ASSERT_NE(out, nullptr);
+        plotimport::SvgWriter measured(large, Options(SvgFlavour::kPlain, threads));
+        measured.Measure();
+        EXPECT_FALSE(measured.Write(out)) << threads << " threads, measured first";
         std::fclose(out);
     }
 }
