@@ -5,6 +5,7 @@
 #include <vk/VkGi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -124,7 +125,9 @@ struct Chunk {
     StreamedArray<VKARCPOINT> records{2 * kChunkRecords};
     std::vector<std::uint32_t> first;  // per record: its first segment; one more entry at the end
     std::vector<vkhost::PathSegment> segments;
-    bool converted = false;  // under the mutex; the worker that took the chunk is the only one to touch it before
+    // Set by the worker under the mutex, read by the drawer without it first: the drawer locks only for a
+    // chunk not yet converted, not for every record it takes.
+    std::atomic<bool> converted{false};
     bool failed = false;     // the conversion ran out of memory: nothing of the chunk is used
 };
 
@@ -183,7 +186,7 @@ struct ArcLookahead::State {
             }
             lock.lock();
             --converting;
-            chunk.converted = true;
+            chunk.converted.store(true, std::memory_order_release);
             done.notify_one();
         }
     }
@@ -195,7 +198,7 @@ struct ArcLookahead::State {
     bool ReadChunk(Chunk& chunk) {
         chunk.paths.clear();
         chunk.records.clear();
-        chunk.converted = false;
+        chunk.converted.store(false, std::memory_order_relaxed);  // published with the chunk, under the mutex
         chunk.failed = false;
         double pieces = 0;
         std::size_t pathsRead = 0;
@@ -313,9 +316,9 @@ struct ArcLookahead::State {
             Restart(path);
             return nullptr;
         }
-        {
+        if (!front->converted.load(std::memory_order_acquire)) {
             std::unique_lock<std::mutex> lock(mutex);
-            done.wait(lock, [&] { return front->converted; });
+            done.wait(lock, [&] { return front->converted.load(std::memory_order_relaxed); });
         }
         if (front->failed) {
             GiveUp();
