@@ -105,8 +105,27 @@ public:
 
     void Add(const vkhost::HostPoint& anchor, const vkhost::HostPoint& in, const vkhost::HostPoint& out) {
         if (anchorsWaiting_) Flush();
+        Settle();
         segments_[waiting_++] = {anchor, in, out, true};
         Added(anchor);
+    }
+    // Segments made elsewhere (an arc's pieces), stored as Add would store them one by one. When nothing waits
+    // and every anchor lies inside the canvas they wait where they are, not copied: the caller keeps them
+    // there until the next call on the writer, or calls Settle first.
+    void AddRun(const vkhost::PathSegment* run, std::size_t count) {
+        if (waiting_ == 0 && count <= static_cast<std::size_t>(kRun) && Inside(run, count)) {
+            lent_ = run;
+            waiting_ = static_cast<long>(count);
+            if (waiting_ == kRun) Flush();
+            return;
+        }
+        for (std::size_t c = 0; c < count; ++c) Add(run[c].p, run[c].in, run[c].out);
+    }
+    // Copies segments waiting where AddRun found them into the writer's own room.
+    void Settle() {
+        if (lent_ == nullptr) return;
+        std::copy(lent_, lent_ + waiting_, segments_);
+        lent_ = nullptr;
     }
     // Corners whose direction points lie on their anchors, converted here, in runs that fill the waiting room.
     void AddCorners(const VKPOINT* points, long count) {
@@ -140,7 +159,9 @@ public:
         if (stored_ > kLimit - static_cast<std::uint32_t>(waiting_) + 1) throw ImportFailure{5};
         const auto index = static_cast<std::int32_t>(stored_), count = static_cast<std::int32_t>(waiting_);
         const HostErr err = anchorsWaiting_ ? PathSuite()->SetPathAnchors(path_, index, count, anchors_)
-                                            : PathSuite()->SetPathSegments(path_, index, count, segments_);
+                                            : PathSuite()->SetPathSegments(path_, index, count,
+                                                                           lent_ != nullptr ? lent_ : segments_);
+        lent_ = nullptr;
         if (err != kNoErr) throw ImportFailure{5};
         stored_ += static_cast<std::uint32_t>(waiting_);
         waiting_ = 0;
@@ -158,6 +179,14 @@ private:
         }
         if (waiting_ == kRun) Flush();
     }
+    bool Inside(const vkhost::PathSegment* run, std::size_t count) const {
+        bool inside = true;
+        for (std::size_t c = 0; c < count; ++c) {
+            const double h = run[c].p.h, v = run[c].p.v;
+            inside &= canvas_.left < h && h < canvas_.right && canvas_.bottom < v && v < canvas_.top;
+        }
+        return inside;
+    }
 
     vkhost::ArtHandle path_;
     vkhost::HostRect canvas_;
@@ -166,6 +195,7 @@ private:
     vkhost::HostPoint anchors_[kRun];
     long waiting_ = 0;
     bool anchorsWaiting_ = false;
+    const vkhost::PathSegment* lent_ = nullptr;  // where waiting segments lie when not in segments_
     std::uint32_t stored_ = 0;
 };
 
@@ -231,6 +261,8 @@ void DrawPathOrThrow(ImportTarget& target, void* path) {
                 const long n = std::min(kRun, count - first);
                 VifRead(VkGiGetArcPoints(component, first, n, arcs));
                 for (long k = 0; k < n; ++k) {
+                    // The segments of the arc before may wait where the lookahead or arcSegments holds them.
+                    segments.Settle();
                     std::size_t curveCount = 0;
                     const vkhost::PathSegment* curves =
                         target.arcs != nullptr ? target.arcs->Take(path, arcs[k], curveCount) : nullptr;
@@ -240,7 +272,7 @@ void DrawPathOrThrow(ImportTarget& target, void* path) {
                         curves = target.arcSegments.data();
                         curveCount = target.arcSegments.size();
                     }
-                    for (std::size_t c = 0; c < curveCount; ++c) segments.Add(curves[c].p, curves[c].in, curves[c].out);
+                    segments.AddRun(curves, curveCount);
                 }
             }
         }
