@@ -120,31 +120,38 @@ void CubicExtremes(double a, double b, double c, double d, Emit emit) {
 // A piece from a to b is straight when both direction points sit on their anchors.
 bool Straight(const Anchor& a, const Anchor& b) { return a.out == a.p && b.in == b.p; }
 
-// Whether every point of the piece from a to b, as CubicAt computes it, lies strictly inside `box`. The curve
-// lies in the box of its four control points, and CubicAt's rounding moves a value at most 9 epsilon times the
-// largest control coordinate beyond it (four products of at most four roundings, three sums, weights that sum
-// to (u + t)^3 with u = 1 - t rounded): the margin allows for far more. A NaN or an infinity among the control
-// points fails a comparison, and the piece is not inside.
-bool PieceInside(const Bounds& box, const Anchor& a, const Anchor& b) {
-    const Point c[4] = {a.p, a.out, b.in, b.p};
-    double largest = 0;
-    for (const Point& p : c) largest = std::max({largest, std::fabs(p.x), std::fabs(p.y)});
-    const double margin = 1e-12 * largest + 1e-300;
-    for (const Point& p : c) {
-        if (!(box.left < p.x - margin && p.x + margin < box.right && box.bottom < p.y - margin &&
-              p.y + margin < box.top))
-            return false;
+// The box that a piece's four control points must lie strictly inside for its extremes to be passed over:
+// `box` narrowed on every side. The curve lies in the box of its control points, and CubicAt's rounding moves
+// a value at most 9 epsilon times the largest control coordinate beyond it (four products of at most four
+// roundings, three sums, weights that sum to (u + t)^3 with u = 1 - t rounded). Points inside `box` are no
+// larger than its largest coordinate, and the narrowing is a billionth of that: far more than the rounding,
+// and than the rounding of the narrowing itself. Worked out once per path; a NaN or an infinity in `box`
+// leaves nothing inside.
+struct Narrowed {
+    double left, bottom, right, top;
+    explicit Narrowed(const Bounds& box) {
+        const double largest = std::max(std::max(std::fabs(box.left), std::fabs(box.right)),
+                                        std::max(std::fabs(box.bottom), std::fabs(box.top)));
+        const double margin = 1e-9 * largest + 1e-290;
+        left = box.left + margin;
+        right = box.right - margin;
+        bottom = box.bottom + margin;
+        top = box.top - margin;
     }
-    return true;
-}
+    // Every comparison is made, without a branch on each: a NaN among the points fails one.
+    bool Holds(const Point& p) const { return (left < p.x) & (p.x < right) & (bottom < p.y) & (p.y < top); }
+    bool HoldsPiece(const Anchor& a, const Anchor& b) const {
+        return Holds(a.p) & Holds(a.out) & Holds(b.in) & Holds(b.p);
+    }
+};
 
 // Widens `r` by the piece from a to b: its end anchor, and the extremes of its curve. `known`, when given, is a
-// box the piece's bounds will be united with: extremes strictly inside it cannot change that union (the
-// piece's anchors, in `r` too, lie inside it as well), so a piece inside it needs no extremes.
-void IncludePiece(Bounds& r, const Anchor& a, const Anchor& b, const Bounds* known = nullptr) {
+// box the piece's bounds will be united with, narrowed: extremes strictly inside it cannot change that union
+// (the piece's anchors, in `r` too, lie inside it as well), so a piece inside it needs no extremes.
+void IncludePiece(Bounds& r, const Anchor& a, const Anchor& b, const Narrowed* known = nullptr) {
     Include(r, b.p);
     if (Straight(a, b)) return;
-    if (known != nullptr && PieceInside(*known, a, b)) return;
+    if (known != nullptr && known->HoldsPiece(a, b)) return;
     CubicExtremes(a.p.x, a.out.x, b.in.x, b.p.x, [&](double x, double t) {
         Include(r, {x, CubicAt(a.p.y, a.out.y, b.in.y, b.p.y, t)});
     });
@@ -187,11 +194,14 @@ std::optional<Bounds> CornerBounds(const float* xy, std::size_t n) {
     return Bounds{left, bottom, right, top};
 }
 
-// The bounds of a path's anchors and pieces; `known` as for IncludePiece.
+// The bounds of a path's anchors and pieces; `knownBox`, when given, is a box they will be united with (see
+// IncludePiece).
 template <class Anchors>
-std::optional<Bounds> BoundsOf(const Anchors& a, bool closed, const Bounds* known = nullptr) {
+std::optional<Bounds> BoundsOf(const Anchors& a, bool closed, const Bounds* knownBox = nullptr) {
     const std::size_t n = a.Size();
     if (n == 0) return std::nullopt;
+    const std::optional<Narrowed> narrowed = knownBox ? std::optional<Narrowed>(Narrowed(*knownBox)) : std::nullopt;
+    const Narrowed* known = narrowed ? &*narrowed : nullptr;
     Anchor previous = a[0];
     Bounds r{previous.p.x, previous.p.y, previous.p.x, previous.p.y};
     for (std::size_t i = 1; i < n; ++i) {

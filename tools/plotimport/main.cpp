@@ -145,9 +145,11 @@ int main(int argc, char** argv) {
     SvgOptions svg;
     svg.flavour = o.svgFlavour;
     std::optional<SvgWriter> svgWriter;
+    auto startPrefault = [&] {
+        prefault.emplace(inputBytes, [] { return vkhost::MapStorageBlockAhead(kStorageBlocksAhead); });
+    };
     const ImportOutcome outcome = session.Run(
-        request, [&] { prefault.emplace(inputBytes, [] { return vkhost::MapStorageBlockAhead(kStorageBlocksAhead); }); },
-        [&](const Drawing& art) {
+        request, startPrefault, [&](const Drawing& art) {
             drawingDone();
             // The art is measured while the module destroys the command's document (arcs file: the 10 ms of
             // that destruction and the 6 to 7 ms of measuring side by side).
