@@ -13,10 +13,6 @@ namespace {
 
 #if VK_LIBRARY_THREADS
 
-// Top-level arts from which a document is destroyed on a thread: below, destroying it takes less than
-// starting one.
-constexpr std::size_t kOwnThreadFrom = 8192;
-
 bool Large(const CVkVIFMemoryData& document) {
     short layers = 0;
     document.GetLayerCount(&layers);
@@ -25,7 +21,7 @@ bool Large(const CVkVIFMemoryData& document) {
         CVkLayer* layer = nullptr;
         if (document.GetLayer(i, &layer) == 0 && layer != nullptr) arts += layer->Children().Size();
     }
-    return arts >= kOwnThreadFrom;
+    return arts >= kTeardownThreadFrom;
 }
 
 struct Teardown {

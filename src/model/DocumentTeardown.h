@@ -7,11 +7,16 @@
 #define VK_MODEL_DOCUMENTTEARDOWN_H
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 
 class CVkVIFMemoryData;
 
 namespace vk {
+
+// Top-level arts from which a document is destroyed on a thread. A smaller one takes a few milliseconds at
+// most, and the caller's work beside it would only add its own memory to the document's, still there.
+constexpr std::size_t kTeardownThreadFrom = 65536;
 
 // Destroys a document that the store no longer holds: on a thread of its own when it is large and a thread can
 // be had, otherwise here and now.

@@ -15,8 +15,10 @@ protected:
     bool TearingDown() const { return vk::detail::gTearingDown.load(); }
 };
 
+constexpr int kLarge = static_cast<int>(vk::kTeardownThreadFrom);
+
 TEST_F(DocumentTeardown, ALargeDocumentGoesOnAThreadThatTheNextPoolUseWaitsFor) {
-    AddPaths(10000);
+    AddPaths(kLarge);
     ASSERT_EQ(VkGiDeleteActiveDocument(), 0u);
     EXPECT_TRUE(TearingDown());  // still running, or done and not yet joined
     short active = 7;
@@ -46,11 +48,11 @@ TEST_F(DocumentTeardown, ALargeDocumentGoesOnAThreadThatTheNextPoolUseWaitsFor) 
 
 TEST_F(DocumentTeardown, TwoLargeDocumentsOneAfterTheOther) {
     // The second deletion waits for the first teardown before it starts its own.
-    AddPaths(9000);
+    AddPaths(kLarge);
     short second = -1;
     ASSERT_EQ(VkGiCreateDocument(0, &second), 0u);
     ASSERT_EQ(VkGiCreateLayer(1, nullptr, &layer), 0u);
-    AddPaths(9000);
+    AddPaths(kLarge);
     ASSERT_EQ(VkGiDeleteActiveDocument(), 0u);
     ASSERT_EQ(VkGiSetActiveDocument(0), 0u);
     ASSERT_EQ(VkGiDeleteActiveDocument(), 0u);
@@ -60,7 +62,7 @@ TEST_F(DocumentTeardown, TwoLargeDocumentsOneAfterTheOther) {
 }
 
 TEST_F(DocumentTeardown, ASmallDocumentGoesAtOnce) {
-    AddPaths(100);
+    AddPaths(kLarge - 1);
     ASSERT_EQ(VkGiDeleteActiveDocument(), 0u);
     EXPECT_FALSE(TearingDown());
 }
