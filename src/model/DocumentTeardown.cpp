@@ -26,15 +26,15 @@ bool Large(const CVkVIFMemoryData& document) {
 
 struct Teardown {
     std::thread thread;
-    CVkVIFMemoryData* document = nullptr;   // the one the thread destroys
-    std::atomic<std::thread::id> running{};  // the thread, once it has started
+    CVkVIFMemoryData* document = nullptr;  // the one the thread destroys
 
     // The library's end (its unloading, or the program's) waits for a teardown still running.
     ~Teardown() { Join(); }
 
     void Join() {
         if (thread.joinable()) thread.join();
-        running.store(std::thread::id{}, std::memory_order_relaxed);
+        document = nullptr;
+        detail::gTearingDownThread.store(std::thread::id{}, std::memory_order_relaxed);
         detail::gTearingDown.store(false, std::memory_order_release);
     }
 };
@@ -59,7 +59,7 @@ void TearDown(std::unique_ptr<CVkVIFMemoryData> document) {
         detail::gTearingDown.store(true, std::memory_order_release);
         try {
             t.thread = std::thread([&t] {
-                t.running.store(std::this_thread::get_id(), std::memory_order_relaxed);
+                detail::gTearingDownThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
                 delete t.document;
             });
             return;
@@ -79,9 +79,7 @@ void FinishTeardown() {
 
 void detail::WaitForTeardown() {
 #if VK_LIBRARY_THREADS
-    Teardown& t = Instance();
-    if (t.running.load(std::memory_order_relaxed) == std::this_thread::get_id()) return;  // the teardown itself
-    t.Join();
+    Instance().Join();
 #endif
 }
 

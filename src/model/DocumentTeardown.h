@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <thread>
 
 class CVkVIFMemoryData;
 
@@ -29,12 +30,19 @@ void FinishTeardown();
 namespace detail {
 // Raised while a teardown thread may be running or waits to be joined; only the caller's thread changes it.
 inline std::atomic<bool> gTearingDown{false};
+// The teardown's own thread, stored by that thread as it starts: every release of a record it makes passes
+// the check below with the flag up, and must not wait for itself. Any other thread reads either that id or
+// none, never its own.
+inline std::atomic<std::thread::id> gTearingDownThread{};
 void WaitForTeardown();
 }  // namespace detail
 
-// The pools' check: one load of a flag that is down nearly always, and the wait only when it is up.
+// The pools' check: one load of a flag that is down nearly always, and the wait only when it is up and this is
+// not the teardown's thread.
 inline void BeforePoolUse() {
-    if (detail::gTearingDown.load(std::memory_order_acquire)) detail::WaitForTeardown();
+    if (detail::gTearingDown.load(std::memory_order_acquire) &&
+        detail::gTearingDownThread.load(std::memory_order_relaxed) != std::this_thread::get_id())
+        detail::WaitForTeardown();
 }
 
 }  // namespace vk
