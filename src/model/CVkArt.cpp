@@ -67,6 +67,7 @@ CVkChildList::~CVkChildList() {
     // a container's children are spliced to the front of the pending list before the container itself is
     // destroyed (with an empty list), so the whole tree goes in pre-order with no deeper stack than a flat
     // list needs, and splicing allocates nothing.
+    if (entries_.empty()) return;  // every container destroyed below, its children taken over already
     CVkChildEntries pending;
     pending.splice(pending.end(), entries_);
     while (!pending.empty()) {
