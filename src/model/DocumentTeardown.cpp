@@ -34,7 +34,7 @@ struct Teardown {
     void Join() {
         if (thread.joinable()) thread.join();
         document = nullptr;
-        detail::gTearingDownThread.store(std::thread::id{}, std::memory_order_relaxed);
+        detail::gTearingDownThread.store(detail::ThreadKey{}, std::memory_order_relaxed);
         detail::gTearingDown.store(false, std::memory_order_release);
     }
 };
@@ -59,7 +59,7 @@ void TearDown(std::unique_ptr<CVkVIFMemoryData> document) {
         detail::gTearingDown.store(true, std::memory_order_release);
         try {
             t.thread = std::thread([&t] {
-                detail::gTearingDownThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+                detail::gTearingDownThread.store(detail::ThisThread(), std::memory_order_relaxed);
                 delete t.document;
             });
             return;

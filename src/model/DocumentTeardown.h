@@ -30,10 +30,20 @@ void FinishTeardown();
 namespace detail {
 // Raised while a teardown thread may be running or waits to be joined; only the caller's thread changes it.
 inline std::atomic<bool> gTearingDown{false};
+// The calling thread's identity as the pools compare it: its thread pointer where the compiler reads that in
+// one instruction (the teardown's thread makes this comparison for every record it releases), otherwise its
+// id.
+#if defined(__GNUC__) && !defined(__EMSCRIPTEN__) && (defined(__x86_64__) || defined(__aarch64__))
+using ThreadKey = const void*;
+inline ThreadKey ThisThread() { return __builtin_thread_pointer(); }
+#else
+using ThreadKey = std::thread::id;
+inline ThreadKey ThisThread() { return std::this_thread::get_id(); }
+#endif
 // The teardown's own thread, stored by that thread as it starts: every release of a record it makes passes
-// the check below with the flag up, and must not wait for itself. Any other thread reads either that id or
-// none, never its own.
-inline std::atomic<std::thread::id> gTearingDownThread{};
+// the check below with the flag up, and must not wait for itself. Any other thread reads either that thread
+// or none, never its own.
+inline std::atomic<ThreadKey> gTearingDownThread{};
 void WaitForTeardown();
 }  // namespace detail
 
@@ -41,7 +51,7 @@ void WaitForTeardown();
 // not the teardown's thread.
 inline void BeforePoolUse() {
     if (detail::gTearingDown.load(std::memory_order_acquire) &&
-        detail::gTearingDownThread.load(std::memory_order_relaxed) != std::this_thread::get_id())
+        detail::gTearingDownThread.load(std::memory_order_relaxed) != detail::ThisThread())
         detail::WaitForTeardown();
 }
 
