@@ -128,9 +128,12 @@ ArtSlots& Slots() {
 // forgets itself here when destroyed.
 const Art* gLastLive[2] = {nullptr, nullptr};
 
-// The style every new art starts with; paths made by NewArt get theirs from the suite.
+// The style every new art starts with; paths made by NewArt get theirs from the suite. It lives as long as the
+// program and is held without a count (an empty owner): copying it, as every new art does, changes no count,
+// each change being a locked instruction.
 const std::shared_ptr<const PathStyle>& BlankStyle() {
-    static const std::shared_ptr<const PathStyle> blank = std::make_shared<const PathStyle>();
+    static const PathStyle style = PathStyle();
+    static const std::shared_ptr<const PathStyle> blank(std::shared_ptr<void>(), &style);
     return blank;
 }
 

@@ -20,11 +20,13 @@ HostErr Injected(const char* operation) { return H().InjectedFailure(operation);
 
 // The style of a new path: stroked, nothing else set. One shared instance.
 const std::shared_ptr<const PathStyle>& NewPathStyle() {
-    static const std::shared_ptr<const PathStyle> style = [] {
+    // Held without a count, as the blank style is (see BlankStyle): every new path takes it.
+    static const PathStyle value = [] {
         PathStyle s{};
         s.strokePaint = true;
-        return std::make_shared<const PathStyle>(s);
+        return s;
     }();
+    static const std::shared_ptr<const PathStyle> style(std::shared_ptr<void>(), &value);
     return style;
 }
 

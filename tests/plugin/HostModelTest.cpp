@@ -491,6 +491,28 @@ TEST(HostModel, PathsGivenTheSameStyleShareItUntilOneChanges) {
     ASSERT_EQ(transform->TransformArt(a, &still, 4, vkhost::kTransformStrokeWidth), 0);
     EXPECT_EQ(a->Style().stroke.width, 1.0);
     EXPECT_EQ(b->Style().stroke.width, 0.25);
+
+    // The styles every art and every new path start with, and a style given to art made before the command,
+    // which the undo takes back to the one it had.
+    Art* before = layerArt.Place(std::make_unique<Art>(vkhost::kArtPath), vkhost::kPlaceFirstChild);
+    const vkhost::PathStyle blank = before->Style();
+    EXPECT_FALSE(blank.strokePaint);
+    vkhost::ArtHandle d = nullptr, e = nullptr;
+    ASSERT_EQ(art->NewArt(vkhost::kArtPath, vkhost::kPlaceFirstChild, &layerArt, &d), 0);
+    ASSERT_EQ(art->NewArt(vkhost::kArtPath, vkhost::kPlaceFirstChild, &layerArt, &e), 0);
+    EXPECT_TRUE(d->Style().strokePaint);
+    EXPECT_EQ(d->SharedStyle(), e->SharedStyle());
+    // Scaling a new path's stroke gives it a style of its own; the other keeps the one they shared.
+    ASSERT_EQ(transform->TransformArt(d, &still, 3, vkhost::kTransformStrokeWidth), 0);
+    EXPECT_NE(d->SharedStyle(), e->SharedStyle());
+    EXPECT_TRUE(d->Style().strokePaint);
+    EXPECT_TRUE(e->Style().strokePaint);
+    const auto* undo = Acquired<vkhost::UndoSuite>(host, "AI Undo Suite", 7);
+    ASSERT_TRUE(undo != nullptr);
+    ASSERT_EQ(styles->SetPathStyle(before, &style), 0);
+    EXPECT_EQ(before->Style().stroke.width, 2.0);
+    ASSERT_EQ(undo->UndoChanges(), 0);
+    EXPECT_TRUE(vkhost::SameStyle(before->Style(), blank));
 }
 
 }  // namespace
