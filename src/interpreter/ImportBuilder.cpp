@@ -105,7 +105,11 @@ unsigned long CVkPLTImportData::AddLineOtherwise(double x0, double y0, double x1
 }
 
 void* CVkPLTImportData::PathLayer() {
-    if (st_->penLayers == 0) return LayerZero(store_);
+    // Without pen layers no layer is made while the file is read, so layer 0 stays the one found first.
+    if (st_->penLayers == 0) {
+        if (layerZero_ == nullptr) layerZero_ = LayerZero(store_);
+        return layerZero_;
+    }
     const std::int32_t pen = st_->pen;
     for (std::int32_t i = 0; i < st_->penLayerCount; ++i) {
         if (st_->penLayerPen[i] == pen) return st_->penLayer[i];
@@ -239,7 +243,15 @@ void CVkPLTImportData::Finish(int componentKind) {
     VKCOLOR black;
     black.kind = kBlackKind;
     std::memset(black.value, 0, sizeof black.value);
-    RaiseIfError(store_.SetPathColor(kPathColorSlot, st_->curPath, &black, kBlackName));
+    CVkArt* node = static_cast<CVkArt*>(st_->curPath);
+    if (node->GetType() == kVkArtPath) {
+        // What the store operation does for a path, without its frame and its copy of the name: the path
+        // takes the record every imported path shares.
+        static const std::string kBlackText = kBlackName;
+        RaiseIfError(static_cast<CVkPath*>(node)->SetColor(kPathColorSlot, black, kBlackText));
+    } else {
+        RaiseIfError(store_.SetPathColor(kPathColorSlot, st_->curPath, &black, kBlackName));
+    }
     RaiseIfError(store_.SetPathAttrFlag(st_->curPath, kImportedPathFlags));
 
     const int closed = vk::DistanceWithin(st_->lastX - st_->firstX, st_->lastY - st_->firstY, kCloseTolerance) ? 1 : 0;
@@ -255,7 +267,6 @@ void CVkPLTImportData::Finish(int componentKind) {
     RaiseIfError(store_.SetPathClosed(st_->curPath, closed));
 
     if (boundsThread_ != nullptr) {
-        CVkArt* node = static_cast<CVkArt*>(st_->curPath);
         if (node->GetType() == kVkArtPath && vk::BoundsCannotFail(*static_cast<CVkPath*>(node))) {
             finished_ = static_cast<CVkPath*>(node);
             return;

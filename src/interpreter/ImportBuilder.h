@@ -102,6 +102,7 @@ private:
     int pendingCount_ = 0;
     vk::PathBoundsThread* boundsThread_ = nullptr;
     CVkPath* finished_ = nullptr;  // finished, its bounds still to come
+    void* layerZero_ = nullptr;    // layer 0 once looked up, for an import without pen layers
 };
 
 #endif
