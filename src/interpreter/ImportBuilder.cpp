@@ -10,6 +10,7 @@
 #include "model/CVkPathComponent.h"
 
 #include <cmath>
+#include <memory>
 #include <cstdio>
 #include <cstring>
 
@@ -51,7 +52,31 @@ void* FindImportLayer(CVkDataAccess& store, std::int32_t count, const char* name
 // Position of a new pen layer: directly after the reference layer.
 constexpr short kAfterReference = 2;
 
+// A new path or component as the last child of `parent`, made as the store operation makes it, without its
+// frame (a path and its component every few bytes of a file of arcs). Where the operation would refuse (no
+// document with a layer, no parent) it is called, and raises what it returns.
+std::unique_ptr<CVkArt> NewBuilderNode(short type) {
+    switch (type) {
+    case kVkArtPath: return std::unique_ptr<CVkArt>(new CVkPath);
+    case kVkArtBezier: return std::unique_ptr<CVkArt>(new CVkBezier);
+    case kVkArtArc: return std::unique_ptr<CVkArt>(new CVkArc);
+    default: return nullptr;
+    }
+}
+
 void* CreateLastChild(CVkDataAccess& store, short type, void* parent) {
+    const CVkVIFMemoryData* document = store.GetActiveDocument();
+    short layers = 0;
+    if (parent != nullptr && document != nullptr && document->GetLayerCount(&layers) == 0 && layers >= 1) {
+        if (std::unique_ptr<CVkArt> node = NewBuilderNode(type)) {
+            CVkArt* container = static_cast<CVkArt*>(parent);
+            container->AddChild(kVkChildLast, node.get());
+            // A refusing container still becomes the parent; only a listed node belongs to it.
+            node->SetParent(container);
+            if (!node->IsListed()) store.KeepDetached(node.get());
+            return node.release();
+        }
+    }
     void* art = nullptr;
     RaiseIfError(store.CreateArt(type, kLastChildOf, parent, &art));
     return art;
