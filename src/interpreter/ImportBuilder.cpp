@@ -277,7 +277,13 @@ void CVkPLTImportData::Finish(int componentKind) {
     } else {
         RaiseIfError(store_.SetPathColor(kPathColorSlot, st_->curPath, &black, kBlackName));
     }
-    RaiseIfError(store_.SetPathAttrFlag(st_->curPath, kImportedPathFlags));
+    // The attribute flags as the store operation writes them: the whole word, in a record made when missing.
+    CVkAttrRecord* record = node->GetAttrRecord();
+    if (record == nullptr) {
+        record = new CVkAttrRecord();
+        node->SetAttrRecord(record);
+    }
+    record->attrWord = kImportedPathFlags;
 
     const int closed = vk::DistanceWithin(st_->lastX - st_->firstX, st_->lastY - st_->firstY, kCloseTolerance) ? 1 : 0;
     if (closed != 0 && (st_->lastX != st_->firstX || st_->lastY != st_->firstY)) {
@@ -289,7 +295,7 @@ void CVkPLTImportData::Finish(int componentKind) {
         st_->lastX = st_->firstX;
         st_->lastY = st_->firstY;
     }
-    RaiseIfError(store_.SetPathClosed(st_->curPath, closed));
+    if (node->GetType() == kVkArtPath) static_cast<CVkPath*>(node)->SetClosed(closed);  // as the store does
 
     if (boundsThread_ != nullptr) {
         if (node->GetType() == kVkArtPath && vk::BoundsCannotFail(*static_cast<CVkPath*>(node))) {
