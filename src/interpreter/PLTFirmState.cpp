@@ -11,8 +11,13 @@ namespace vk {
 static_assert(std::is_trivially_copyable<PLTFirmState>::value, "the state record is plain data");
 
 PLTFirmState& FirmState() {
-    static PLTFirmState state;
-    return state;
+    // On cache lines of its own: the reading thread writes the record all the time, and a variable of the
+    // builder's that shared a line with it was a miss at every read.
+    struct alignas(64) Lines {
+        PLTFirmState state;
+    };
+    static Lines lines;
+    return lines.state;
 }
 
 void ResetFirmState(PLTFirmState& state) {

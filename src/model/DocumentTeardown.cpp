@@ -34,8 +34,8 @@ struct Teardown {
     void Join() {
         if (thread.joinable()) thread.join();
         document = nullptr;
-        detail::gTearingDownThread.store(detail::ThreadKey{}, std::memory_order_relaxed);
-        detail::gTearingDown.store(false, std::memory_order_release);
+        detail::gTeardown.thread.store(detail::ThreadKey{}, std::memory_order_relaxed);
+        detail::gTeardown.running.store(false, std::memory_order_release);
     }
 };
 
@@ -56,16 +56,16 @@ void TearDown(std::unique_ptr<CVkVIFMemoryData> document) {
         Teardown& t = Instance();
         t.document = document.release();
         // Raised before the thread starts, so that no use of the pools can slip in before it ends.
-        detail::gTearingDown.store(true, std::memory_order_release);
+        detail::gTeardown.running.store(true, std::memory_order_release);
         try {
             t.thread = std::thread([&t] {
-                detail::gTearingDownThread.store(detail::ThisThread(), std::memory_order_relaxed);
+                detail::gTeardown.thread.store(detail::ThisThread(), std::memory_order_relaxed);
                 delete t.document;
             });
             return;
         } catch (...) {
             // No thread to be had: the document goes here, as a small one does.
-            detail::gTearingDown.store(false, std::memory_order_release);
+            detail::gTeardown.running.store(false, std::memory_order_release);
             document.reset(t.document);
         }
     }
@@ -74,7 +74,7 @@ void TearDown(std::unique_ptr<CVkVIFMemoryData> document) {
 }
 
 void FinishTeardown() {
-    if (detail::gTearingDown.load(std::memory_order_acquire)) detail::WaitForTeardown();
+    if (detail::gTeardown.running.load(std::memory_order_acquire)) detail::WaitForTeardown();
 }
 
 void detail::WaitForTeardown() {

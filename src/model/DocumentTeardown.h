@@ -28,8 +28,6 @@ void TearDown(std::unique_ptr<CVkVIFMemoryData> document);
 void FinishTeardown();
 
 namespace detail {
-// Raised while a teardown thread may be running or waits to be joined; only the caller's thread changes it.
-inline std::atomic<bool> gTearingDown{false};
 // The calling thread's identity as the pools compare it: its thread pointer where the compiler reads that in
 // one instruction (the teardown's thread makes this comparison for every record it releases), otherwise its
 // id.
@@ -40,18 +38,26 @@ inline ThreadKey ThisThread() { return __builtin_thread_pointer(); }
 using ThreadKey = std::thread::id;
 inline ThreadKey ThisThread() { return std::this_thread::get_id(); }
 #endif
-// The teardown's own thread, stored by that thread as it starts: every release of a record it makes passes
-// the check below with the flag up, and must not wait for itself. Any other thread reads either that thread
-// or none, never its own.
-inline std::atomic<ThreadKey> gTearingDownThread{};
+// What the pools read before every use, on a cache line of its own: it is read with nearly every record the
+// builder makes, and sharing a line with the interpreter's state, which the reading thread writes all the
+// time, made every one of those reads a miss (arcs file: the import 20 ms slower).
+struct alignas(64) TeardownState {
+    // Raised while a teardown thread may be running or waits to be joined; only the caller's thread changes it.
+    std::atomic<bool> running{false};
+    // The teardown's own thread, stored by that thread as it starts: every release of a record it makes passes
+    // the check below with the flag up, and must not wait for itself. Any other thread reads either that
+    // thread or none, never its own.
+    std::atomic<ThreadKey> thread{};
+};
+inline TeardownState gTeardown;
 void WaitForTeardown();
 }  // namespace detail
 
 // The pools' check: one load of a flag that is down nearly always, and the wait only when it is up and this is
 // not the teardown's thread.
 inline void BeforePoolUse() {
-    if (detail::gTearingDown.load(std::memory_order_acquire) &&
-        detail::gTearingDownThread.load(std::memory_order_relaxed) != detail::ThisThread())
+    if (detail::gTeardown.running.load(std::memory_order_acquire) &&
+        detail::gTeardown.thread.load(std::memory_order_relaxed) != detail::ThisThread())
         detail::WaitForTeardown();
 }
 

@@ -12,7 +12,7 @@ protected:
     void AddPaths(int count) {
         for (int k = 0; k < count; ++k) BezierPath({LinePoint(k, 0, 1), LinePoint(k, 1, 2)});
     }
-    bool TearingDown() const { return vk::detail::gTearingDown.load(); }
+    bool TearingDown() const { return vk::detail::gTeardown.running.load(); }
 };
 
 constexpr int kLarge = static_cast<int>(vk::kTeardownThreadFrom);
