@@ -39,6 +39,9 @@ constexpr int kExitUsage = 2;
 // one every two milliseconds or so, while the same thread also maps the heap; with a single block in reserve
 // the drawing often found it empty and mapped the block itself (4 % of its time; 162.6 to 145.6 ms with three).
 constexpr std::size_t kStorageBlocksAhead = 3;
+// The drawing's paths from which the module destroys its document on a thread of its own (one path of the
+// drawing for each top-level art of the document), and the art is measured beside that.
+constexpr std::size_t kPathsDestroyedBeside = 65536;
 // From this size of input on, the output is written out to disk behind the writing.
 constexpr std::uint64_t kEarlyWriteBackInput = std::uint64_t{1} << 20;
 // Threads that hand the memory back at the end: eight took half the time of one.
@@ -151,9 +154,11 @@ int main(int argc, char** argv) {
     const ImportOutcome outcome = session.Run(
         request, startPrefault, [&](const Drawing& art) {
             drawingDone();
-            // The art is measured while the module destroys the command's document (arcs file: the 10 ms of
-            // that destruction and the 6 to 7 ms of measuring side by side).
-            if (o.format == OutputFormat::kJson) return;
+            // The art of a large drawing is measured while the module destroys the command's document, which
+            // it does on a thread of its own from this size on (arcs file: the 10 ms of that destruction and
+            // the 6 to 7 ms of measuring side by side). A smaller drawing is measured as it is written, in one
+            // pipeline run with its first blocks of text.
+            if (o.format == OutputFormat::kJson || art.PathCount() < kPathsDestroyedBeside) return;
             svgWriter.emplace(art, svg);
             svgWriter->Measure();
         });
