@@ -67,6 +67,7 @@ void TearDown(std::unique_ptr<CVkVIFMemoryData> document) {
             // No thread to be had: the document goes here, as a small one does.
             detail::gTeardown.running.store(false, std::memory_order_release);
             document.reset(t.document);
+            t.document = nullptr;
         }
     }
 #endif

@@ -23,8 +23,8 @@ constexpr std::size_t kTeardownThreadFrom = 65536;
 // be had, otherwise here and now.
 void TearDown(std::unique_ptr<CVkVIFMemoryData> document);
 
-// Returns once no document is being destroyed (from the teardown's own thread, at once). The pools call it
-// before every use; a module that is about to be unloaded calls it so that no thread runs in its code after.
+// Returns once no document is being destroyed; called on the library's caller's thread, never on the
+// teardown's. A module that is about to be unloaded calls it so that no thread runs in its code after.
 void FinishTeardown();
 
 namespace detail {
