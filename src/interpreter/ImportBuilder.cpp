@@ -223,7 +223,12 @@ unsigned long CVkPLTImportData::AddArc(double sx, double sy, double cx, double c
         arc.center = {cx, cy};
         arc.sweep = sweep;
         arc.direction = static_cast<short>(direction);
-        RaiseIfError(store_.AddArcPoint(st_->curArc, &arc));
+        CVkArt* component = static_cast<CVkArt*>(st_->curArc);
+        if (component != nullptr && component->GetType() == kVkArtArc) {
+            static_cast<CVkArc*>(component)->AddArcPoint(arc);  // as the store operation appends it
+        } else {
+            RaiseIfError(store_.AddArcPoint(st_->curArc, &arc));
+        }
         ++st_->pointsMade;
         st_->lastX = ex;
         st_->lastY = ey;
