@@ -10,9 +10,9 @@
 #include "model/CVkPathComponent.h"
 
 #include <cmath>
-#include <memory>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 using vk::Guarded;
 using vk::RaiseIfError;
@@ -52,9 +52,7 @@ void* FindImportLayer(CVkDataAccess& store, std::int32_t count, const char* name
 // Position of a new pen layer: directly after the reference layer.
 constexpr short kAfterReference = 2;
 
-// A new path or component as the last child of `parent`, made as the store operation makes it, without its
-// frame (a path and its component every few bytes of a file of arcs). Where the operation would refuse (no
-// document with a layer, no parent) it is called, and raises what it returns.
+// A new node of the kinds the builder makes (paths and their components); none for another type.
 std::unique_ptr<CVkArt> NewBuilderNode(short type) {
     switch (type) {
     case kVkArtPath: return std::unique_ptr<CVkArt>(new CVkPath);
@@ -64,6 +62,10 @@ std::unique_ptr<CVkArt> NewBuilderNode(short type) {
     }
 }
 
+// A new path or component as the last child of `parent`, made and placed as the store operation makes and
+// places it, without its frame (a path and its component every few bytes of a file of arcs). Where the
+// operation would refuse (no document with a layer, no parent, another type) it is called, and raises what it
+// returns.
 void* CreateLastChild(CVkDataAccess& store, short type, void* parent) {
     const CVkVIFMemoryData* document = store.GetActiveDocument();
     short layers = 0;
