@@ -276,11 +276,12 @@ void CVkPLTImportData::Finish(int componentKind) {
     black.kind = kBlackKind;
     std::memset(black.value, 0, sizeof black.value);
     CVkArt* node = static_cast<CVkArt*>(st_->curPath);
-    if (node->GetType() == kVkArtPath) {
+    CVkPath* path = node->GetType() == kVkArtPath ? static_cast<CVkPath*>(node) : nullptr;
+    if (path != nullptr) {
         // What the store operation does for a path, without its frame and its copy of the name: the path
         // takes the record every imported path shares.
         static const std::string kBlackText = kBlackName;
-        RaiseIfError(static_cast<CVkPath*>(node)->SetColor(kPathColorSlot, black, kBlackText));
+        RaiseIfError(path->SetColor(kPathColorSlot, black, kBlackText));
     } else {
         RaiseIfError(store_.SetPathColor(kPathColorSlot, st_->curPath, &black, kBlackName));
     }
@@ -302,13 +303,11 @@ void CVkPLTImportData::Finish(int componentKind) {
         st_->lastX = st_->firstX;
         st_->lastY = st_->firstY;
     }
-    if (node->GetType() == kVkArtPath) static_cast<CVkPath*>(node)->SetClosed(closed);  // as the store does
+    if (path != nullptr) path->SetClosed(closed);  // as the store operation does
 
-    if (boundsThread_ != nullptr) {
-        if (node->GetType() == kVkArtPath && vk::BoundsCannotFail(*static_cast<CVkPath*>(node))) {
-            finished_ = static_cast<CVkPath*>(node);
-            return;
-        }
+    if (boundsThread_ != nullptr && path != nullptr && vk::BoundsCannotFail(*path)) {
+        finished_ = path;
+        return;
     }
     VKRECT bounds{0, 0, 0, 0};
     RaiseIfError(store_.CalcPathBounds(st_->curPath, &bounds));

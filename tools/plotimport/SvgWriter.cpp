@@ -718,32 +718,25 @@ bool SvgWriter::Write(std::FILE* out) {
     const std::vector<GroupRun> runs = GroupRuns(st.drawing, st.inkscape, takenIds);
     st.text.resize(st.pipeline.Slots());
     const std::size_t blocks = st.blocks;
-    bool ok = true;
-    if (blocks == 0) {
-        ok = Put(out, Head(st.drawing, st.inkscape, st.art, st.widest));
-    } else if (st.measured) {
-        // Measured already: the head, then the text block by block.
-        ok = Put(out, Head(st.drawing, st.inkscape, st.art, st.widest)) &&
-             st.pipeline.Run(
-                 blocks, [&](std::size_t k, std::size_t slot, unsigned t) { st.FormatBlock(runs, k, slot, t); },
-                 [&](std::size_t, std::size_t slot) {
-                     return WriteInPieces(out, st.text[slot].Data(), st.text[slot].Size());
-                 });
-    } else {
-        // One run of the pipeline: the blocks measured in order, then formatted in order. The head is written
-        // once the last block is measured, while the workers already format the first blocks of text; the
-        // text follows it block by block.
+    auto head = [&] { return Put(out, Head(st.drawing, st.inkscape, st.art, st.widest)); };
+    // Measured already (or nothing to measure): the head goes first.
+    bool ok = !(st.measured || blocks == 0) || head();
+    if (ok && blocks > 0) {
+        // One run of the pipeline: the blocks not yet measured, measured in order, then every block formatted
+        // in order. The head is written once the last block is measured, while the workers already format the
+        // first blocks of text; the text follows it block by block.
+        const std::size_t measuring = st.measured ? 0 : blocks;
         ok = st.pipeline.Run(
-            2 * blocks,
+            measuring + blocks,
             [&](std::size_t k, std::size_t slot, unsigned t) {
-                if (k < blocks)
+                if (k < measuring)
                     st.MeasureBlock(k, t);
                 else
-                    st.FormatBlock(runs, k - blocks, slot, t);
+                    st.FormatBlock(runs, k - measuring, slot, t);
             },
             [&](std::size_t k, std::size_t slot) {
-                if (k >= blocks) return WriteInPieces(out, st.text[slot].Data(), st.text[slot].Size());
-                return !st.TakeMeasure(k) || Put(out, Head(st.drawing, st.inkscape, st.art, st.widest));
+                if (k >= measuring) return WriteInPieces(out, st.text[slot].Data(), st.text[slot].Size());
+                return !st.TakeMeasure(k) || head();
             });
     }
     static const char kTail[] = "</g>\n</svg>\n";

@@ -28,6 +28,7 @@
 #include "SvgWriter.h"
 #include "foundation/Sanitizers.h"
 #include "host/StorageBlocks.h"
+#include "model/DocumentTeardown.h"
 
 namespace {
 
@@ -39,9 +40,6 @@ constexpr int kExitUsage = 2;
 // one every two milliseconds or so, while the same thread also maps the heap; with a single block in reserve
 // the drawing often found it empty and mapped the block itself (4 % of its time; 162.6 to 145.6 ms with three).
 constexpr std::size_t kStorageBlocksAhead = 3;
-// The drawing's paths from which the module destroys its document on a thread of its own (one path of the
-// drawing for each top-level art of the document), and the art is measured beside that.
-constexpr std::size_t kPathsDestroyedBeside = 65536;
 // From this size of input on, the output is written out to disk behind the writing.
 constexpr std::uint64_t kEarlyWriteBackInput = std::uint64_t{1} << 20;
 // Threads that hand the memory back at the end: eight took half the time of one.
@@ -158,11 +156,12 @@ int main(int argc, char** argv) {
             // it does on a thread of its own from this size on (arcs file: the 10 ms of that destruction and
             // the 6 to 7 ms of measuring side by side). A smaller drawing is measured as it is written, in one
             // pipeline run with its first blocks of text.
-            if (o.format == OutputFormat::kJson || art.PathCount() < kPathsDestroyedBeside) return;
+            // The drawing has a path for each top-level art of the document.
+            if (o.format == OutputFormat::kJson || art.PathCount() < vk::kTeardownThreadFrom) return;
             svgWriter.emplace(art, svg);
             svgWriter->Measure();
         });
-    drawingDone();
+    drawingDone();  // again for a command that failed, which had no callback
     const VKIMPORTREPORT* report = outcome.report ? &*outcome.report : nullptr;
     if (!outcome.ok) {
         // The failure comes first; a file that was read and drew nothing gets its reason (a missing or empty
